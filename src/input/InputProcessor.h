@@ -1,0 +1,11 @@
+#pragma once
+// A handler of the joystick's input thread. Every call comes from that thread.
+
+class CInputProcessor {
+public:
+    virtual ~CInputProcessor() = default;
+    // The lowest-numbered held button (0-based). Result ignored by the thread.
+    virtual int ProcessButton(int nButton) = 0;
+    // No button held: pan (X), tilt (Y) and zoom (Z + Z rotation). Result ignored.
+    virtual int ProcessAxes(int nPan, int nTilt, int nZoom) = 0;
+};
