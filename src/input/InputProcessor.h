@@ -8,4 +8,7 @@ public:
     virtual int ProcessButton(int nButton) = 0;
     // No button held: pan (X), tilt (Y) and zoom (Z + Z rotation). Result ignored.
     virtual int ProcessAxes(int nPan, int nTilt, int nZoom) = 0;
+    // The controller stopped answering (a state read failed). Called once per loss, before
+    // any further report; a camera still moving on the last report must be stopped here.
+    virtual void OnControllerLost() {}
 };
