@@ -19,7 +19,8 @@
 // - Whitespace-only text nodes are dropped at load, so "child::node()" of an element
 //   written as <a> </a> selects nothing in either engine.
 // - SelectNodes returns nodes in document order; SelectSingleNode the first of them or a
-//   null node. An expression the engine rejects throws kBadQuery.
+//   null node. An expression the engine rejects throws kBadQuery. Only element, text,
+//   comment and processing-instruction nodes are returned (no attribute nodes).
 // - A CXmlNode is a small copyable handle. It is valid only while its document lives.
 // - On Windows the calling thread must have initialised COM (the component's callers run
 //   in the host's apartment; tests call CoInitializeEx themselves).
@@ -110,6 +111,9 @@ public:
     // A well-formed serialisation of the current DOM (edits included).
     std::u16string SerializeUtf16() const;
     std::string SerializeUtf8() const;
+
+    // The engines this build can create on this machine, for tests and benchmarks.
+    static std::vector<XmlEngine> InstalledEngines();
 
     // The engine in use, for test and benchmark output: "pugixml", "MSXML 4.0", "MSXML 6.0".
     const char* EngineName() const;
