@@ -1,0 +1,164 @@
+#include "input/JoystickDevice.h"
+
+#include "input/StateDecoder.h"
+
+#include <algorithm>
+
+namespace {
+
+// While the controller is lost nothing may wake the thread (an unplugged device sends no
+// notifications), so it asks for the controller again this often until it answers.
+constexpr int kReacquireIntervalMs = 500;
+
+std::mutex g_deviceMutex; // the shared device pointer, its reference count, the factory
+CJoystickDevice* g_pDevice = nullptr;
+JoystickBackendFactory g_backendFactory;
+
+} // namespace
+
+CJoystickDevice::CJoystickDevice(std::unique_ptr<IJoystickBackend> pBackend)
+    : m_pBackend(std::move(pBackend)), m_nButtons(m_pBackend->ButtonCount()) {}
+
+CJoystickDevice::~CJoystickDevice() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // Holders stop themselves before their last Release; whatever is left is dropped here so
+    // the thread ends instead of calling a holder that may be gone.
+    m_handlers.clear();
+    m_changed.wait(lock, [this] { return m_pCalling == nullptr; });
+    if (m_bWaiting)
+        m_pBackend->Wake();
+    m_changed.wait(lock, [this] { return !m_bThreadActive; });
+    WaitForThreadEnd(lock);
+}
+
+void CJoystickDevice::Start(CInputProcessor* pHandler) {
+    if (!pHandler)
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_handlers.erase(std::remove(m_handlers.begin(), m_handlers.end(), pHandler), m_handlers.end());
+    m_handlers.push_back(pHandler);
+    for (;;) {
+        if (m_bThreadActive)
+            return; // the running thread reports to the new handler from its next wake-up
+        if (!m_thread.joinable() && !m_bJoining) {
+            m_bThreadActive = true;
+            m_thread = std::thread([this] { ThreadProc(); });
+            m_threadId = m_thread.get_id();
+            return;
+        }
+        // A thread that has decided to end must be gone before another one waits.
+        WaitForThreadEnd(lock);
+    }
+}
+
+void CJoystickDevice::Stop(CInputProcessor* pHandler) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_handlers.erase(std::remove(m_handlers.begin(), m_handlers.end(), pHandler), m_handlers.end());
+    if (IsInputThread())
+        return; // the caller is the call in progress; the thread re-checks the stack after it
+    m_changed.wait(lock, [&] { return m_pCalling != pHandler; });
+    if (!m_handlers.empty())
+        return;
+    // Only a sleeping thread is woken: any other re-checks the stack before it sleeps, and a
+    // wake-up nobody consumes would become a report to the next handler.
+    if (m_bWaiting)
+        m_pBackend->Wake();
+    m_changed.wait(lock, [this] { return !m_bThreadActive || !m_handlers.empty(); });
+    if (!m_bThreadActive)
+        WaitForThreadEnd(lock);
+}
+
+void CJoystickDevice::WaitForThreadEnd(std::unique_lock<std::mutex>& lock) {
+    if (m_thread.joinable()) {
+        std::thread ended = std::move(m_thread);
+        m_bJoining = true;
+        lock.unlock();
+        ended.join();
+        lock.lock();
+        m_bJoining = false;
+        m_threadId = std::thread::id();
+        m_changed.notify_all();
+    } else {
+        m_changed.wait(lock, [this] { return !m_bJoining; });
+    }
+}
+
+void CJoystickDevice::ThreadProc() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_handlers.empty()) {
+        m_bWaiting = true;
+        lock.unlock();
+        m_pBackend->WaitForChange(m_bLost ? kReacquireIntervalMs : -1);
+        lock.lock();
+        m_bWaiting = false;
+        if (m_handlers.empty())
+            break;
+        CInputProcessor* pHandler = m_handlers.back();
+        m_pCalling = pHandler;
+        lock.unlock();
+        ReadState(*pHandler);
+        lock.lock();
+        m_pCalling = nullptr;
+        m_changed.notify_all();
+    }
+    m_bThreadActive = false;
+    m_changed.notify_all();
+}
+
+void CJoystickDevice::ReadState(CInputProcessor& handler) {
+    if (m_bLost && !m_pBackend->Acquire())
+        return;
+    JoystickState state;
+    if (!m_pBackend->ReadState(state)) {
+        // Never report an unfilled record; tell the handler once so it can stop a camera
+        // that is still moving on the last report.
+        if (!m_bLost) {
+            m_bLost = true;
+            handler.OnControllerLost();
+        }
+        return;
+    }
+    m_bLost = false;
+    ReportState(state, m_nButtons, handler);
+}
+
+void CJoystickDevice::Release() {
+    {
+        std::lock_guard<std::mutex> lock(g_deviceMutex);
+        if (--m_nRefCount > 0)
+            return;
+        if (g_pDevice == this)
+            g_pDevice = nullptr;
+    }
+    delete this;
+}
+
+CJoystickDevice* GetJoystickDevice(std::uintptr_t hWnd) {
+    std::lock_guard<std::mutex> lock(g_deviceMutex);
+    if (!g_pDevice) {
+        try {
+            std::unique_ptr<IJoystickBackend> pBackend =
+                g_backendFactory ? g_backendFactory() : CreatePlatformJoystickBackend();
+            if (!pBackend || !pBackend->Open(hWnd))
+                return nullptr;
+            g_pDevice = new CJoystickDevice(std::move(pBackend));
+        } catch (...) {
+            // The platform's input API could not start: the same as no controller.
+            return nullptr;
+        }
+    }
+    ++g_pDevice->m_nRefCount;
+    return g_pDevice;
+}
+
+CJoystickDevice* GetExistingJoystickDevice() {
+    std::lock_guard<std::mutex> lock(g_deviceMutex);
+    if (g_pDevice)
+        ++g_pDevice->m_nRefCount;
+    return g_pDevice;
+}
+
+void SetJoystickBackendFactory(JoystickBackendFactory factory) {
+    std::lock_guard<std::mutex> lock(g_deviceMutex);
+    g_backendFactory = std::move(factory);
+}
