@@ -13,6 +13,8 @@ enum class ParamErrc {
     kBadQuery,              // an XPath expression the engine rejects
     kMissingNode,           // a required node is not in the document (or has no value)
     kBadNumber,             // a number text that does not convert
+    kBindFailed,            // a camera behaviour could not be made while binding
+    kNoCamera,              // no camera ends up in the button table to start as current
     kPlatform,              // any other engine or platform error
 };
 

@@ -1,0 +1,51 @@
+#pragma once
+// One entry of the button table: what a joystick button does, with the camera behaviour or
+// script record it acts on. An entry owns its payload; copies get their own payload (a
+// camera copy is made with CloneCameraBehaviour and sends nothing).
+
+#include "camera/CameraBehaviour.h"
+#include "params/ParamRecords.h"
+
+#include <memory>
+
+enum class ButtonActionKind : int {
+    kNone = 0,   // offered to the current camera as a preset button
+    kRec = 1,    // OnRec
+    kDetect = 2, // OnDetect
+    kCamera = 3, // makes its camera current, OnCameraChange
+    kScript = 4, // OnScript
+};
+
+// Thrown (as an int) when an entry is used as a kind it is not.
+constexpr int kWrongButtonActionKind = 0x0EEEDEAD;
+
+class ButtonAction {
+public:
+    ButtonAction() = default; // kind None, no payload, brand -1
+    // Builds the camera's behaviour (a JVC camera sends its speed request here). Throws the
+    // integer -1 when no behaviour is made, 125 when the socket layer cannot start.
+    explicit ButtonAction(const CameraParams& camera);
+    explicit ButtonAction(const ScriptParams& script);
+    static ButtonAction Mark(ButtonActionKind kind); // kRec or kDetect
+
+    ButtonAction(const ButtonAction& other);
+    ButtonAction& operator=(const ButtonAction& other);
+    ButtonAction(ButtonAction&& other) noexcept = default;
+    ButtonAction& operator=(ButtonAction&& other) noexcept = default;
+    ~ButtonAction();
+
+    ButtonActionKind Kind() const { return m_kind; }
+    CameraBrand Brand() const { return m_brand; } // -1 unless kCamera
+
+    // Throw the integer kWrongButtonActionKind for any other kind.
+    CCameraBehaviour& Camera() const;
+    const ScriptParams& Script() const;
+
+    bool HasPayload() const { return m_pCamera || m_pScript; }
+
+private:
+    ButtonActionKind m_kind = ButtonActionKind::kNone;
+    CameraBrand m_brand = -1;
+    std::unique_ptr<CCameraBehaviour> m_pCamera;
+    std::unique_ptr<ScriptParams> m_pScript;
+};

@@ -1,0 +1,129 @@
+#include "params/ParamDocument.h"
+
+#include "camera/Base64.h"
+#include "camera/CameraBehaviour.h"
+#include "params/CredentialText.h"
+#include "params/NumberText.h"
+#include "params/PresetIndex.h"
+#include "params/TextUtf.h"
+
+#include <optional>
+
+namespace {
+
+// The value of the first node the query selects: the text of a text, CDATA or comment
+// node. Nothing selected, or an element (which has no value), is a missing value.
+std::string RequiredValue(const CXmlNode& context, const char* pszQuery) {
+    CXmlNode node = context.SelectSingleNode(pszQuery);
+    if (!node || node.IsElement())
+        throw CParamError(ParamErrc::kMissingNode, std::string("no value for ") + pszQuery);
+    return node.Text();
+}
+
+int RequiredInt(const CXmlNode& context, const char* pszQuery) {
+    std::string text = RequiredValue(context, pszQuery);
+    std::optional<std::int32_t> value = ParseDocumentInt(text);
+    if (!value)
+        throw CParamError(ParamErrc::kBadNumber, std::string(pszQuery) + ": not a number: " + text);
+    return *value;
+}
+
+std::uint32_t RequiredUInt(const CXmlNode& context, const char* pszQuery) {
+    std::string text = RequiredValue(context, pszQuery);
+    std::optional<std::uint32_t> value = ParseDocumentUInt(text);
+    if (!value)
+        throw CParamError(ParamErrc::kBadNumber, std::string(pszQuery) + ": not a number: " + text);
+    return *value;
+}
+
+std::string RequiredText(const CXmlDocument& dom, const char* pszQuery) {
+    CXmlNode node = dom.SelectSingleNode(pszQuery);
+    if (!node)
+        throw CParamError(ParamErrc::kMissingNode, std::string("missing ") + pszQuery);
+    return node.Text();
+}
+
+void AppendPresets(const CXmlNodeList& nodes, std::vector<PresetBinding>& presets) {
+    for (const CXmlNode& node : nodes) {
+        PresetBinding preset;
+        preset.nPreset = RequiredInt(node, "child::preset_number/child::node()");
+        preset.nButton = RequiredInt(node, "child::jbutton_number/child::node()");
+        presets.push_back(preset);
+    }
+}
+
+} // namespace
+
+CParamDocument::CParamDocument(XmlEngine engine) : m_dom(engine) {}
+
+void CParamDocument::Load(const std::u16string& text) {
+    m_strText = text;
+    m_dom.LoadUtf16(m_strText);
+}
+
+void CParamDocument::LoadUtf8(std::string_view text) {
+    Load(Utf8ToUtf16(text));
+}
+
+void CParamDocument::ReadCameras(std::vector<CameraParams>& cameras) const {
+    cameras.clear();
+    const CXmlNodeList nodes =
+        m_dom.SelectNodes("//joystick/camera_switch_list/camera[jbutton_number!='']");
+    if (nodes.empty())
+        return;
+    const CPresetIndex presetIndex(m_dom);
+    std::optional<std::string> credentials; // the same for every camera: read once
+    cameras.reserve(nodes.size());
+    for (const CXmlNode& node : nodes) {
+        CameraParams camera;
+        camera.brand = ParseCameraBrand(RequiredValue(node, "child::brand/text()").c_str());
+        camera.nButton = RequiredInt(node, "child::jbutton_number/child::node()");
+        camera.nChannel = RequiredInt(node, "child::channel/child::node()");
+        camera.strIp = RequiredValue(node, "child::ip/child::node()");
+        camera.nCameraId = RequiredInt(node, "child::camera_id/child::node()");
+        if (std::optional<CXmlNodeList> presets = presetIndex.BoundPresets(camera.nCameraId))
+            AppendPresets(*presets, camera.presets);
+        else
+            ReadPresets(camera.nCameraId, camera.presets);
+        if (!credentials) {
+            credentials.emplace();
+            ReadAuthorization(*credentials);
+        }
+        camera.strCredentials = *credentials;
+        cameras.push_back(std::move(camera));
+    }
+}
+
+void CParamDocument::ReadPresets(int cameraId, std::vector<PresetBinding>& presets) const {
+    presets.clear();
+    AppendPresets(m_dom.SelectNodes("//joystick/camera_preset_list[camera_id=" +
+                                    std::to_string(cameraId) + "]/preset[jbutton_number!='']"),
+                  presets);
+}
+
+void CParamDocument::ReadAuthorization(std::string& credentials) const {
+    credentials.clear();
+    const std::string password = CredentialBytes(RequiredText(m_dom, "//authorization/password"));
+    const std::string login = CredentialBytes(RequiredText(m_dom, "//authorization/login"));
+    credentials = EncodeCredentials(login + ":" + password);
+}
+
+int CParamDocument::ReadActionButton(const char* pszName) const {
+    const std::string text =
+        RequiredText(m_dom, ("//joystick/" + std::string(pszName) + "/jbutton_number").c_str());
+    return text.empty() ? -1 : ParseLeadingInt(text);
+}
+
+void CParamDocument::ReadActions(ActionParams& actions) const {
+    actions.scripts.clear();
+    actions.nRecButton = ReadActionButton("rec");
+    actions.nDetectButton = ReadActionButton("detect");
+    for (const CXmlNode& node :
+         m_dom.SelectNodes("//joystick/script_list/script[jbutton_number!='']")) {
+        ScriptParams script;
+        script.nButton = RequiredInt(node, "child::jbutton_number/child::node()");
+        script.strName = RequiredValue(node, "child::script_name/child::node()");
+        script.ulScriptId = RequiredUInt(node, "child::script_id/child::node()");
+        actions.scripts.push_back(std::move(script));
+    }
+}

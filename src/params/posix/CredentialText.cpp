@@ -1,0 +1,5 @@
+#include "params/CredentialText.h"
+
+std::string CredentialBytes(const std::string& utf8) {
+    return utf8;
+}
