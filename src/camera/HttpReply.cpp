@@ -1,0 +1,139 @@
+#include "camera/HttpReply.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t kNotFound = std::string_view::npos;
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+bool ContainsIgnoreCase(std::string_view text, std::string_view word) {
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+        if (EqualsIgnoreCase(text.substr(i, word.size()), word))
+            return true;
+    }
+    return false;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Parses digits of the given base that make up the whole text; false on anything else or
+// on a value beyond any reply we could read.
+bool ParseNumber(std::string_view text, int nBase, std::size_t* pnValue) {
+    if (text.empty() || text.size() > 12)
+        return false;
+    std::size_t nValue = 0;
+    for (char c : text) {
+        int nDigit;
+        if (c >= '0' && c <= '9')
+            nDigit = c - '0';
+        else if (nBase == 16 && c >= 'a' && c <= 'f')
+            nDigit = c - 'a' + 10;
+        else if (nBase == 16 && c >= 'A' && c <= 'F')
+            nDigit = c - 'A' + 10;
+        else
+            return false;
+        nValue = nValue * nBase + nDigit;
+    }
+    *pnValue = nValue;
+    return true;
+}
+
+int StatusCode(std::string_view statusLine) {
+    // "HTTP/1.1 200 OK"
+    if (statusLine.substr(0, 5) != "HTTP/")
+        return -1;
+    const std::size_t nSpace = statusLine.find(' ');
+    std::size_t nCode = 0;
+    if (nSpace == kNotFound || !ParseNumber(statusLine.substr(nSpace + 1, 3), 10, &nCode))
+        return -1;
+    return static_cast<int>(nCode);
+}
+
+// True when a chunked body starting at reply[nPos] has reached its last chunk and the
+// trailer section's empty line.
+bool IsChunkedBodyComplete(std::string_view reply, std::size_t nPos) {
+    for (;;) {
+        const std::size_t nLineEnd = reply.find("\r\n", nPos);
+        if (nLineEnd == kNotFound)
+            return false;
+        std::string_view sizeText = reply.substr(nPos, nLineEnd - nPos);
+        sizeText = Trim(sizeText.substr(0, sizeText.find(';'))); // chunk extensions
+        std::size_t nSize = 0;
+        if (!ParseNumber(sizeText, 16, &nSize))
+            return false;
+        nPos = nLineEnd + 2;
+        if (nSize == 0)
+            break;
+        nPos += nSize + 2; // data and its CR LF
+        if (nPos > reply.size())
+            return false;
+    }
+    // Trailer lines, if any, up to an empty line.
+    for (;;) {
+        const std::size_t nLineEnd = reply.find("\r\n", nPos);
+        if (nLineEnd == kNotFound)
+            return false;
+        if (nLineEnd == nPos)
+            return true;
+        nPos = nLineEnd + 2;
+    }
+}
+
+} // namespace
+
+bool IsCompleteHttpReply(const char* pData, std::size_t nLength) {
+    const std::string_view reply(pData, nLength);
+    const std::size_t nHeaderEnd = reply.find("\r\n\r\n");
+    if (nHeaderEnd == kNotFound)
+        return false;
+    const std::size_t nBodyStart = nHeaderEnd + 4;
+
+    std::size_t nLineEnd = reply.find("\r\n");
+    const int nStatus = StatusCode(reply.substr(0, nLineEnd));
+    if (nStatus < 0)
+        return false;
+    if ((nStatus >= 100 && nStatus < 200) || nStatus == 204 || nStatus == 304)
+        return true;
+
+    bool bChunked = false;
+    bool bHasLength = false;
+    std::size_t nContentLength = 0;
+    while (nLineEnd < nHeaderEnd) {
+        const std::size_t nStart = nLineEnd + 2;
+        nLineEnd = reply.find("\r\n", nStart);
+        const std::string_view line = reply.substr(nStart, nLineEnd - nStart);
+        const std::size_t nColon = line.find(':');
+        if (nColon == kNotFound)
+            continue;
+        const std::string_view name = Trim(line.substr(0, nColon));
+        const std::string_view value = Trim(line.substr(nColon + 1));
+        if (EqualsIgnoreCase(name, "Transfer-Encoding") && ContainsIgnoreCase(value, "chunked"))
+            bChunked = true;
+        else if (EqualsIgnoreCase(name, "Content-Length"))
+            bHasLength = ParseNumber(value, 10, &nContentLength);
+    }
+
+    if (bChunked)
+        return IsChunkedBodyComplete(reply, nBodyStart);
+    if (bHasLength)
+        return nLength - nBodyStart >= nContentLength;
+    return false;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The request text of one camera: everything but the path is fixed when the behaviour is
+// built. The camera's address and credentials come from the parameter document, so they are
+// placed by concatenation and never read as a format.
+
+#include <string>
+
+class CRequestTemplate {
+public:
+    // strConnection is the brand's Connection value, in its exact case.
+    CRequestTemplate(const std::string& strHost, const std::string& strCredentials,
+                     const char* pszConnection);
+
+    // "GET <path> HTTP/1.1", Host, Authorization: Basic, Connection, empty line.
+    std::string Build(const std::string& strPath) const;
+
+private:
+    std::string m_strAfterPath;
+};

@@ -1,0 +1,78 @@
+#include "camera/TCPSocketSync.h"
+
+#include "camera/HttpReply.h"
+
+#include <chrono>
+
+int CTCPSocketSync::Connect(int nTimeout, int bKeepAlive) {
+    if (Create(nTimeout, bKeepAlive) != 0)
+        return -1;
+    if (m_bConnected)
+        return 1;
+    if (m_nAddress == sockos::kNoAddress) {
+        // Not a dotted IPv4 address: nothing to connect to, so no attempt is made.
+        m_nLastError = sockos::kErrAddressNotAvailable;
+        CloseSocket();
+        return 0;
+    }
+    const int nError = sockos::Connect(m_socket, m_nAddress, m_nPort, WaitLimit(nTimeout));
+    if (nError != 0) {
+        m_nLastError = nError;
+        CloseSocket();
+        return 0;
+    }
+    m_bConnected = 1;
+    return 1;
+}
+
+int CTCPSocketSync::Send(const char* pData, int nLength) {
+    if (!m_bConnected) {
+        m_nLastError = sockos::kErrNotConnected;
+        return -1;
+    }
+    int nTotal = 0;
+    while (nTotal < nLength) {
+        const int n = sockos::Send(m_socket, pData + nTotal, nLength - nTotal);
+        if (n < 0) {
+            m_nLastError = sockos::LastError();
+            return -1;
+        }
+        if (n == 0)
+            break;
+        nTotal += n;
+    }
+    return nTotal;
+}
+
+int CTCPSocketSync::Receive(char* pBuffer, int nLength) {
+    if (!m_bConnected) {
+        m_nLastError = sockos::kErrNotConnected;
+        return -1;
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(WaitLimit(m_nTimeout));
+    int nTotal = 0;
+    while (nTotal < nLength) {
+        const auto remaining =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const int nReady = remaining.count() > 0
+                               ? sockos::WaitReadable(m_socket, static_cast<int>(remaining.count()))
+                               : 0;
+        if (nReady <= 0) {
+            m_nLastError = nReady == 0 ? sockos::kErrTimedOut : sockos::LastError();
+            return -1;
+        }
+        const int n = sockos::Receive(m_socket, pBuffer + nTotal, nLength - nTotal);
+        if (n < 0) {
+            m_nLastError = sockos::LastError();
+            return -1;
+        }
+        if (n == 0)
+            break;
+        nTotal += n;
+        if (IsCompleteHttpReply(pBuffer, static_cast<std::size_t>(nTotal)))
+            break;
+    }
+    return nTotal;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The socket class the behaviours use: connect, send and receive block the calling thread,
+// each for a bounded time.
+
+#include "camera/TCPSocket.h"
+
+class CTCPSocketSync : public CTCPSocket {
+public:
+    using CTCPSocket::CTCPSocket;
+
+    // Connects within the timeout (0 = the default limit). A connect that does not finish in
+    // time fails like a refused one: the socket is closed and 0 returned.
+    int Connect(int nTimeout, int bKeepAlive) override;
+    // Sends the whole buffer.
+    int Send(const char* pData, int nLength) override;
+    // Receives until the buffer is full, the peer closes, the bytes form a complete HTTP
+    // reply, or the timeout given to Connect has passed since the receive began; in that
+    // last case it fails with kErrTimedOut.
+    int Receive(char* pBuffer, int nLength) override;
+};

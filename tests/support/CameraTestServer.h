@@ -1,0 +1,104 @@
+#pragma once
+// A simulated camera for tests and for camsim: listens on one loopback address, records
+// every connection's raw bytes, and answers the way it is told. Thread-safe: it accepts and
+// serves on threads of its own, and the test waits for what it expects instead of sleeping.
+
+#include "camera/SocketOs.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+enum class CameraReply {
+    Ok,        // 200 without a length, then close: the close ends the reply
+    Large,     // 200 with a body, 1200 bytes in all (more than a request reads), then close
+    Silent,    // reads the request, never answers, keeps the connection until the client ends it
+    KeepOpen,  // a complete 200 (Content-Length: 0), then keeps the connection open
+    Reset,     // reads the request, then resets the connection
+    Refuse,    // not listening: every connect is refused
+    BlackHole, // listening with a full backlog, never accepting: a connect neither succeeds
+               // nor fails until the operating system gives up
+};
+
+// One TCP connection the server accepted.
+struct CameraConnection {
+    std::string strLocal;          // "address:port" it arrived on
+    std::string strPeer;           // "address:port" of the client
+    std::string strBytes;          // every byte received on it, in order
+    bool bRequestComplete = false; // the empty line ending the header block has arrived
+    bool bEnded = false;           // closed or reset by either side
+
+    // The first line without its CR LF, e.g. "GET /path HTTP/1.1".
+    std::string RequestLine() const;
+};
+
+class CameraTestServer {
+public:
+    using RequestObserver = std::function<void(const CameraConnection&)>;
+
+    // Starts listening on strAddress:nPort. Throws std::runtime_error if it cannot.
+    explicit CameraTestServer(const std::string& strAddress, CameraReply reply = CameraReply::Ok,
+                              int nPort = 80);
+    ~CameraTestServer();
+    CameraTestServer(const CameraTestServer&) = delete;
+    CameraTestServer& operator=(const CameraTestServer&) = delete;
+
+    const std::string& Address() const { return m_strAddress; }
+
+    // How later connections are answered. Switching to or from Refuse or BlackHole reopens
+    // the listening socket (throws std::runtime_error if that fails).
+    void SetReply(CameraReply reply);
+    // Replaces the bytes that Ok and KeepOpen send; an empty text restores the default.
+    void SetReplyText(const std::string& strReply);
+    // Called on a server thread once per connection, when its request is complete (or when
+    // it ends with an incomplete one). Set it before clients connect.
+    void SetRequestObserver(RequestObserver observer);
+
+    std::vector<CameraConnection> Connections() const;
+    // RequestLine() of every connection, in the order they were accepted.
+    std::vector<std::string> RequestLines() const;
+
+    // True once nCount connections have sent a complete request / have ended.
+    bool WaitForRequests(std::size_t nCount, std::chrono::milliseconds limit) const;
+    bool WaitForEnded(std::size_t nCount, std::chrono::milliseconds limit) const;
+
+    // Stops listening and ends every connection; the records stay readable.
+    void Stop();
+
+private:
+    void Listen(CameraReply reply);
+    void StopListening();
+    void FillBacklog();
+    void AcceptLoop();
+    void Serve(std::size_t nIndex, sockos::Handle hSocket, CameraReply reply, std::string strReply);
+    bool ReadOnce(std::size_t nIndex, sockos::Handle hSocket);
+    void MarkEnded(std::size_t nIndex);
+    void Notify(std::size_t nIndex);
+    bool WaitForCount(std::size_t nCount, std::chrono::milliseconds limit,
+                      bool CameraConnection::*pbFlag) const;
+
+    const std::string m_strAddress;
+    const std::uint32_t m_nAddress;
+    const std::uint16_t m_nPort;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::vector<CameraConnection> m_connections;
+    std::vector<bool> m_observed;
+    CameraReply m_reply;
+    std::string m_strReplyText;
+    RequestObserver m_observer;
+
+    std::atomic<bool> m_bListening{false};
+    std::atomic<bool> m_bStopping{false};
+    sockos::Handle m_listener = sockos::kNoSocket;
+    std::vector<sockos::Handle> m_fillers; // connections that fill a black hole's backlog
+    std::thread m_acceptThread;
+    std::vector<std::thread> m_serveThreads;
+};
