@@ -64,12 +64,48 @@ HRESULT NotImplemented() {
     return E_NOTIMPL;
 }
 
-class CFakeDevice final : public IDirectInputDevice8A {
+// IUnknown of an object that serves one interface.
+template <class Interface, const IID* piid> class CUnknown : public Interface {
 public:
-    explicit CFakeDevice(int nController) : m_nController(nController) {
+    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override {
+        if (!ppv)
+            return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, *piid)) {
+            *ppv = this;
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return InterlockedIncrement(&m_cRef); }
+    STDMETHOD_(ULONG, Release)() override {
+        const ULONG cRef = InterlockedDecrement(&m_cRef);
+        if (cRef == 0)
+            delete this;
+        return cRef;
+    }
+
+protected:
+    virtual ~CUnknown() = default;
+
+private:
+    LONG m_cRef = 1;
+};
+
+class CFakeDevice final : public CUnknown<IDirectInputDevice8A, &IID_IDirectInputDevice8A> {
+public:
+    // World lock held (CreateDevice).
+    CFakeDevice() {
         World& w = TheWorld();
         ++w.record.nLiveDevices;
         w.devices.push_back(this);
+    }
+    ~CFakeDevice() override {
+        World& w = TheWorld();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        --w.record.nLiveDevices;
+        w.devices.erase(std::remove(w.devices.begin(), w.devices.end(), this), w.devices.end());
     }
 
     // World lock held.
@@ -84,30 +120,6 @@ public:
         m_bInputLost = true;
         if (m_hEvent)
             SetEvent(m_hEvent); // DirectInput tells about a lost acquisition, too
-    }
-
-    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override {
-        if (!ppv)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDirectInputDevice8A)) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return InterlockedIncrement(&m_cRef); }
-    STDMETHOD_(ULONG, Release)() override {
-        const ULONG cRef = InterlockedDecrement(&m_cRef);
-        if (cRef == 0) {
-            World& w = TheWorld();
-            std::lock_guard<std::mutex> lock(w.mutex);
-            --w.record.nLiveDevices;
-            w.devices.erase(std::remove(w.devices.begin(), w.devices.end(), this), w.devices.end());
-            delete this;
-        }
-        return cRef;
     }
 
     STDMETHOD(GetCapabilities)(LPDIDEVCAPS pCaps) override {
@@ -300,9 +312,7 @@ public:
     STDMETHOD(GetForceFeedbackState)(LPDWORD) override { return DIERR_UNSUPPORTED; }
     STDMETHOD(SendForceFeedbackCommand)(DWORD) override { return DIERR_UNSUPPORTED; }
     STDMETHOD(EnumCreatedEffectObjects)
-    (LPDIENUMCREATEDEFFECTOBJECTSCALLBACK, LPVOID, DWORD) override {
-        return DI_OK;
-    }
+    (LPDIENUMCREATEDEFFECTOBJECTSCALLBACK, LPVOID, DWORD) override { return DI_OK; }
     STDMETHOD(Escape)(LPDIEFFESCAPE) override { return DIERR_UNSUPPORTED; }
 
     STDMETHOD(Poll)() override {
@@ -328,10 +338,6 @@ public:
     STDMETHOD(GetImageInfo)(LPDIDEVICEIMAGEINFOHEADERA) override { return NotImplemented(); }
 
 private:
-    ~CFakeDevice() = default;
-
-    LONG m_cRef = 1;
-    const int m_nController;
     // World lock guards these.
     bool m_bFormatSet = false;
     bool m_bAcquired = false;
@@ -339,32 +345,13 @@ private:
     HANDLE m_hEvent = nullptr;
 };
 
-class CFakeDirectInput final : public IDirectInput8A {
+class CFakeDirectInput final : public CUnknown<IDirectInput8A, &IID_IDirectInput8A> {
 public:
+    // World lock held (DirectInput8Create).
     CFakeDirectInput() { ++TheWorld().record.nLiveDirectInputs; }
-
-    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override {
-        if (!ppv)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDirectInput8A)) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return InterlockedIncrement(&m_cRef); }
-    STDMETHOD_(ULONG, Release)() override {
-        const ULONG cRef = InterlockedDecrement(&m_cRef);
-        if (cRef == 0) {
-            {
-                std::lock_guard<std::mutex> lock(TheWorld().mutex);
-                --TheWorld().record.nLiveDirectInputs;
-            }
-            delete this;
-        }
-        return cRef;
+    ~CFakeDirectInput() override {
+        std::lock_guard<std::mutex> lock(TheWorld().mutex);
+        --TheWorld().record.nLiveDirectInputs;
     }
 
     STDMETHOD(CreateDevice)
@@ -382,7 +369,7 @@ public:
                 continue;
             if (w.bCreateDeviceFails[i])
                 return DIERR_DEVICENOTREG;
-            *ppDevice = new CFakeDevice(i);
+            *ppDevice = new CFakeDevice;
             w.record.nOpenedController = i;
             return DI_OK;
         }
@@ -437,10 +424,6 @@ public:
     (LPDICONFIGUREDEVICESCALLBACK, LPDICONFIGUREDEVICESPARAMSA, DWORD, LPVOID) override {
         return NotImplemented();
     }
-
-private:
-    ~CFakeDirectInput() = default;
-    LONG m_cRef = 1;
 };
 
 template <typename Change> void ChangeAndNotify(Change change) {

@@ -18,6 +18,16 @@ HINSTANCE ThisModule() {
     return hModule;
 }
 
+// The header of a property addressed to one axis by its id.
+DIPROPHEADER AxisProperty(DWORD dwSize, DWORD dwType) {
+    DIPROPHEADER header;
+    header.dwSize = dwSize;
+    header.dwHeaderSize = sizeof(DIPROPHEADER);
+    header.dwObj = dwType;
+    header.dwHow = DIPH_BYID;
+    return header;
+}
+
 } // namespace
 
 CDirectInputBackend::CDirectInputBackend() {
@@ -80,20 +90,14 @@ BOOL CALLBACK CDirectInputBackend::EnumDevicesCallback(const DIDEVICEINSTANCEA* 
 BOOL CALLBACK CDirectInputBackend::EnumAxesCallback(const DIDEVICEOBJECTINSTANCEA* pObject,
                                                     void* pContext) {
     auto* self = static_cast<CDirectInputBackend*>(pContext);
-    DIPROPRANGE range = {};
-    range.diph.dwSize = sizeof(DIPROPRANGE);
-    range.diph.dwHeaderSize = sizeof(DIPROPHEADER);
-    range.diph.dwObj = pObject->dwType;
-    range.diph.dwHow = DIPH_BYID;
+    DIPROPRANGE range;
+    range.diph = AxisProperty(sizeof(DIPROPRANGE), pObject->dwType);
     range.lMin = kAxisMin;
     range.lMax = kAxisMax;
     if (FAILED(self->m_pDevice->SetProperty(DIPROP_RANGE, &range.diph)))
         return DIENUM_STOP;
-    DIPROPDWORD deadZone = {};
-    deadZone.diph.dwSize = sizeof(DIPROPDWORD);
-    deadZone.diph.dwHeaderSize = sizeof(DIPROPHEADER);
-    deadZone.diph.dwObj = pObject->dwType;
-    deadZone.diph.dwHow = DIPH_BYID;
+    DIPROPDWORD deadZone;
+    deadZone.diph = AxisProperty(sizeof(DIPROPDWORD), pObject->dwType);
     deadZone.dwData = kDeadZone;
     return SUCCEEDED(self->m_pDevice->SetProperty(DIPROP_DEADZONE, &deadZone.diph))
                ? DIENUM_CONTINUE
