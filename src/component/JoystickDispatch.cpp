@@ -13,6 +13,12 @@ void CJoystickDispatch::Load(const CParamDocument& document, int nButtonCount) {
     m_movingCameras.clear();
 }
 
+void CJoystickDispatch::Unload() {
+    m_pCurrentCamera = nullptr;
+    m_movingCameras.clear();
+    m_table = CButtonTable();
+}
+
 int CJoystickDispatch::CurrentCameraId() const {
     return m_pCurrentCamera->CameraId();
 }

@@ -33,6 +33,8 @@ public:
     // document. Throws on any failure of the load and then leaves the dispatch as it was.
     void Load(const CParamDocument& document, int nButtonCount);
     bool IsLoaded() const { return m_pCurrentCamera != nullptr; }
+    // Back to not loaded (the input thread does not call this object).
+    void Unload();
 
     // The camera_id of the current camera; Load has succeeded.
     int CurrentCameraId() const;

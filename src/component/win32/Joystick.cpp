@@ -29,6 +29,8 @@ CJoystick::~CJoystick() {
         // Stop returns only once this object is no longer being called by the input thread;
         // the device itself may live on with other holders.
         m_pJoystickDevice->Stop(this);
+        // A camera still turning on the last stick report would otherwise never stop.
+        m_dispatch.StopMovingCamera();
         m_pJoystickDevice->Release();
         m_pJoystickDevice = nullptr;
     }

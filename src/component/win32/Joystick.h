@@ -4,6 +4,7 @@
 // QueryInterface answers IUnknown, IJoystick, IJoystickConfig and
 // IConnectionPointContainer, nothing else. Every object holds a lock on the module.
 
+#include "component/JoystickDispatch.h"
 #include "component/win32/JoystickEventsProxy.h"
 #include "component/win32/RodaradoZovida_h.h"
 #include "input/InputProcessor.h"
@@ -39,6 +40,7 @@ public:
     // CInputProcessor, called on the input thread (JoystickInit.cpp).
     int ProcessButton(int nButton) override;
     int ProcessAxes(int nPan, int nTilt, int nZoom) override;
+    void OnControllerLost() override;
 
     // Where the dispatch reports events to the host.
     IHostEvents& HostEvents() { return m_eventsProxy; }
@@ -53,4 +55,6 @@ private:
     CProxy_IJoystickEvents m_eventsProxy;
     // One counted reference to the shared device, taken by Init or Config; null before.
     CJoystickDevice* m_pJoystickDevice = nullptr;
+    // The button table, the current camera and what input does (JoystickInit.cpp).
+    CJoystickDispatch m_dispatch{m_eventsProxy};
 };

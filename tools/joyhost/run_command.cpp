@@ -1,0 +1,152 @@
+#include "run_command.h"
+
+#include "Component.h"
+#include "ConsoleLog.h"
+#include "EventSink.h"
+#include "HiddenWindow.h"
+#include "ParamFile.h"
+#include "component/win32/RodaradoZovida_h.h"
+
+#include <objbase.h>
+#include <ocidl.h>
+#include <oleauto.h>
+#include <windows.h>
+
+namespace {
+
+DWORD g_dwMainThreadId = 0;
+
+void EndMessageLoop() {
+    PostThreadMessageW(g_dwMainThreadId, WM_QUIT, 0, 0);
+}
+
+BOOL WINAPI OnConsoleControl(DWORD dwCtrlType) {
+    if (dwCtrlType == CTRL_C_EVENT || dwCtrlType == CTRL_BREAK_EVENT ||
+        dwCtrlType == CTRL_CLOSE_EVENT) {
+        EndMessageLoop();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Reads standard input until its end; what is read is ignored. A host run from a script
+// ends when the script closes its input, one run by hand on Ctrl+Z Enter or Ctrl+C.
+DWORD WINAPI WatchInput(void*) {
+    HANDLE hIn = GetStdHandle(STD_INPUT_HANDLE);
+    char buffer[256];
+    DWORD dwRead = 0;
+    while (ReadFile(hIn, buffer, sizeof buffer, &dwRead, nullptr) && dwRead > 0) {
+    }
+    EndMessageLoop();
+    return 0;
+}
+
+void StartInputWatch() {
+    HANDLE hIn = GetStdHandle(STD_INPUT_HANDLE);
+    if (hIn == nullptr || hIn == INVALID_HANDLE_VALUE)
+        return; // no input at all: only Ctrl+C ends the run
+    HANDLE hThread = CreateThread(nullptr, 0, WatchInput, nullptr, 0, nullptr);
+    if (hThread != nullptr)
+        CloseHandle(hThread);
+}
+
+// The event connection: advised on construction, unadvised on destruction.
+class CEventConnection {
+public:
+    CEventConnection(IUnknown* pComponent, IDispatch* pSink) {
+        IConnectionPointContainer* pContainer = nullptr;
+        m_hr = pComponent->QueryInterface(IID_IConnectionPointContainer,
+                                          reinterpret_cast<void**>(&pContainer));
+        if (FAILED(m_hr))
+            return;
+        m_hr = pContainer->FindConnectionPoint(DIID__IJoystickEvents, &m_pPoint);
+        pContainer->Release();
+        if (SUCCEEDED(m_hr))
+            m_hr = m_pPoint->Advise(pSink, &m_dwCookie);
+    }
+    ~CEventConnection() {
+        if (m_pPoint == nullptr)
+            return;
+        if (SUCCEEDED(m_hr))
+            m_pPoint->Unadvise(m_dwCookie);
+        m_pPoint->Release();
+    }
+    CEventConnection(const CEventConnection&) = delete;
+    CEventConnection& operator=(const CEventConnection&) = delete;
+    HRESULT Result() const { return m_hr; }
+
+private:
+    IConnectionPoint* m_pPoint = nullptr;
+    DWORD m_dwCookie = 0;
+    HRESULT m_hr = E_FAIL;
+};
+
+int RunWithComponent(IJoystick* pJoystick, const std::wstring& strText) {
+    CEventSink* pSink = new CEventSink;
+    CEventConnection connection(pJoystick, pSink);
+    pSink->Release(); // the connection holds it now
+    if (FAILED(connection.Result())) {
+        PrintError("cannot connect the event sink to the component");
+        return kExitFailure;
+    }
+    CHiddenWindow window;
+    if (window.Handle() == nullptr) {
+        PrintError("cannot create the host window");
+        return kExitFailure;
+    }
+    BSTR bstrParams = SysAllocStringLen(strText.data(), static_cast<UINT>(strText.size()));
+    HRESULT hr = pJoystick->Init(reinterpret_cast<UINT_PTR>(window.Handle()), bstrParams);
+    SysFreeString(bstrParams);
+    if (FAILED(hr)) {
+        PrintError("Init failed. Usual causes: no game controller is attached, or the "
+                   "parameter document does not load (not well-formed XML, a required "
+                   "element missing or empty, a number that does not convert, no camera "
+                   "with a button).");
+        return kExitInitFailed;
+    }
+    PrintError("running; end of input or Ctrl+C stops");
+    StartInputWatch();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+int RunRunCommand(const std::wstring& strParamsPath) {
+    std::wstring strText;
+    std::string strError;
+    if (!ReadParamFile(strParamsPath, strText, strError)) {
+        PrintError(strError);
+        return kExitParamFile;
+    }
+    g_dwMainThreadId = GetCurrentThreadId();
+    // Touch the message queue so that PostThreadMessage reaches this thread from the start.
+    MSG msg;
+    PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        PrintError("COM cannot be initialised");
+        return kExitFailure;
+    }
+    int nExit = kExitFailure;
+    IJoystick* pJoystick = nullptr;
+    if (FAILED(CreateJoystickComponent(IID_IJoystick, reinterpret_cast<void**>(&pJoystick),
+                                       strError))) {
+        PrintError(strError);
+        nExit = kExitNotRegistered;
+    } else {
+        nExit = RunWithComponent(pJoystick, strText);
+        // The last reference: the component stops its input thread before it goes.
+        pJoystick->Release();
+        if (nExit == kExitOk)
+            PrintError("stopped");
+    }
+    CoUninitialize();
+    SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+    return nExit;
+}
