@@ -3,6 +3,7 @@
 #include "input/StateDecoder.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace {
 
@@ -42,7 +43,14 @@ void CJoystickDevice::Start(CInputProcessor* pHandler) {
             return; // the running thread reports to the new handler from its next wake-up
         if (!m_thread.joinable() && !m_bJoining) {
             m_bThreadActive = true;
-            m_thread = std::thread([this] { ThreadProc(); });
+            try {
+                m_thread = std::thread([this] { ThreadProc(); });
+            } catch (const std::system_error&) {
+                // No thread, no input: the handler stays stacked, a later Start tries again
+                // and Stop still works. Nothing may escape into the caller's COM method.
+                m_bThreadActive = false;
+                return;
+            }
             m_threadId = m_thread.get_id();
             return;
         }
