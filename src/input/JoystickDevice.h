@@ -18,11 +18,12 @@
 // holder may then be destroyed. The thread runs while the stack is not empty; one thread
 // at most ever waits on the controller.
 //
-// Threads: Start, Stop and Release may be called from any thread that is not the input
-// thread. Stop(h) from inside a handler (on the input thread) is allowed: h is out of the
-// stack at once, is not called again once the current call returns, and the call does not
-// wait (it cannot wait for itself). A handler must not wait for a thread that is stopping
-// it, and the last Release must not come from the input thread.
+// Threads: Start, Stop and Release may be called from any thread, also from inside a
+// handler, with these limits. Stop(h) on the input thread does not wait (it cannot wait for
+// the call it is part of): h is out of the stack at once and is not called again once the
+// current call returns; if no handler is left, the thread ends after that call. A handler
+// must not wait for a thread that is stopping it, and the last Release must not come from
+// the input thread (it would have to wait for itself).
 class CJoystickDevice {
 public:
     CJoystickDevice(const CJoystickDevice&) = delete;
