@@ -1,0 +1,193 @@
+// Init through COM: what makes it fail, what it reports, what it does once it runs, and
+// the object's end while input is being handled.
+
+#include "EndToEndFixture.h"
+
+#include <psapi.h>
+#include <tlhelp32.h>
+
+#include <chrono>
+
+namespace {
+
+class InitThroughComTest : public EndToEndTest {
+protected:
+    void SetUp() override {
+        EndToEndTest::SetUp();
+        site.strRecButton = "0";
+        site.cameras = {{11, "AXIS", axis.Address(), "2", {}}};
+    }
+    // No event arrives and the camera hears nothing, even when the stick moves.
+    void ExpectNothingDelivered(const CEventLogSink& sink) {
+        fake.SetAxes(100, 0, 0, 0);
+        EXPECT_FALSE(axis.WaitForRequests(1, std::chrono::milliseconds(300)));
+        EXPECT_EQ(sink.Events(), Lines{});
+    }
+
+    CameraTestServer axis{PickFreeLoopbackAddress()};
+    SiteDocument site;
+};
+
+TEST_F(InitThroughComTest, WithoutAControllerFailsAndFiresNothingUntilOneIsAttached) {
+    fake.SetControllers(0);
+    CEventLogSink sink;
+    CComPtr<IJoystick> pJoystick = NewJoystick(sink);
+    EXPECT_EQ(E_FAIL, Init(pJoystick.Get(), site.Xml()));
+    ExpectNothingDelivered(sink);
+
+    fake.SetControllers(1);
+    EXPECT_EQ(S_OK, Init(pJoystick.Get(), site.Xml())) << "a later Init tries again";
+    EXPECT_EQ(sink.Events(), Lines{"OnJoystickInit(11)"});
+}
+
+TEST_F(InitThroughComTest, DocumentsThatDoNotLoadFailWithNothingStarted) {
+    SiteDocument noIp = site;
+    noIp.cameras[0].strIp.clear();
+    SiteDocument noCameraButton = site;
+    noCameraButton.cameras[0].strButton.clear();
+    std::string strNoRec = site.Xml();
+    strNoRec.erase(strNoRec.find("<rec "), strNoRec.find("</rec>") + 6 - strNoRec.find("<rec "));
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"not well-formed", "<joystick><rec>"},
+        {"not a parameter document", "<html/>"},
+        {"rec element missing", strNoRec},
+        {"camera without its ip", noIp.Xml()},
+        {"no camera with a button", noCameraButton.Xml()},
+    };
+    for (const auto& [pszCase, strText] : cases) {
+        SCOPED_TRACE(pszCase);
+        CEventLogSink sink;
+        CComPtr<IJoystick> pJoystick = NewJoystick(sink);
+        EXPECT_EQ(E_FAIL, Init(pJoystick.Get(), strText));
+        ExpectNothingDelivered(sink);
+        fake.SetAxes(0, 0, 0, 0);
+    }
+    CEventLogSink sink;
+    CComPtr<IJoystick> pJoystick = NewJoystick(sink);
+    EXPECT_EQ(E_FAIL, pJoystick->Init(reinterpret_cast<UINT_PTR>(m_hWnd), nullptr)) << "null";
+    EXPECT_EQ(S_OK, Init(pJoystick.Get(), site.Xml())) << "a good document after a bad one";
+    EXPECT_EQ(sink.Events(), Lines{"OnJoystickInit(11)"});
+}
+
+TEST_F(InitThroughComTest, StartsWithTheFirstCameraTheControllerHasAndIgnoresButtonsItLacks) {
+    fake.SetButtonCount(12);
+    site.strRecButton = "20";
+    site.cameras = {{5, "AXIS", axis.Address(), "20", {}}, // the controller has no button 20
+                    {6, "AXIS", axis.Address(), "4", {}},
+                    {7, "AXIS", axis.Address(), "4", {}}}; // same button: the later one wins
+    site.scripts = {{1, "beyond", "12"}};
+    CEventLogSink sink;
+    CComPtr<IJoystick> pJoystick = NewJoystick(sink);
+    ASSERT_EQ(S_OK, Init(pJoystick.Get(), site.Xml()));
+    EXPECT_EQ(sink.Events(), Lines{"OnJoystickInit(7)"}) << "once, before Init returned";
+    Click(4, sink);
+    EXPECT_EQ(sink.Events(), (Lines{"OnJoystickInit(7)", "OnCameraChange(7)"}));
+}
+
+TEST_F(InitThroughComTest, SecondInitIsRefusedAndTheFirstKeepsRunning) {
+    CameraTestServer other{PickFreeLoopbackAddress()};
+    SiteDocument second = site;
+    second.cameras = {{99, "AXIS", other.Address(), "2", {}}};
+    CEventLogSink sink;
+    CComPtr<IJoystick> pJoystick = NewJoystick(sink);
+    ASSERT_EQ(S_OK, Init(pJoystick.Get(), site.Xml()));
+    EXPECT_EQ(E_FAIL, Init(pJoystick.Get(), second.Xml()));
+    fake.SetAxes(10, 0, 0, 0);
+    WaitForPaths(axis, 2);
+    Click(0, sink);
+    EXPECT_EQ(sink.Events(), (Lines{"OnJoystickInit(11)", "OnRec(11)"}));
+    EXPECT_EQ(other.RequestLines().size(), 0u);
+}
+
+TEST_F(InitThroughComTest, ReleaseDuringASlowCameraRequestWaitsBoundedlyAndEndsDelivery) {
+    CameraTestServer silent(PickFreeLoopbackAddress(), CameraReply::Silent);
+    site.cameras = {{31, "SONY", silent.Address(), "2", {}}};
+    CEventLogSink sink;
+    CComPtr<IJoystick> pJoystick = NewJoystick(sink);
+    ASSERT_EQ(S_OK, Init(pJoystick.Get(), site.Xml()));
+    fake.SetAxes(100, 0, 0, 0);
+    ASSERT_TRUE(silent.WaitForRequests(1, kServerWait));
+    fake.SetButton(0, TRUE); // waits behind the slow request
+
+    const auto start = std::chrono::steady_clock::now();
+    pJoystick.Reset();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // The request in progress (1 s at most per request, two per SONY movement), then the
+    // rest movement of the camera that was moving (two more).
+    EXPECT_LT(elapsed, std::chrono::milliseconds(4500));
+    const size_t nEvents = sink.Count();
+    fake.SetButton(0, FALSE);
+    fake.SetButton(0, TRUE);
+    Sleep(300);
+    EXPECT_EQ(sink.Count(), nEvents) << "nothing after the release";
+    EXPECT_EQ(sink.ForeignRefs(), 0);
+    const Lines paths = PathsFrom(silent, 0);
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_EQ(Lines(paths.end() - 2, paths.end()),
+              (Lines{"/command/ptzf.cgi?move=stop,motor", "/command/ptzf.cgi?move=stop,zoom"}));
+}
+
+// What the process holds: handles, threads, heap bytes in use.
+struct Footprint {
+    DWORD dwHandles = 0;
+    DWORD dwThreads = 0;
+    SIZE_T nHeapBytes = 0;
+};
+
+// Wine answers GetProcessHandleCount with 0: then count the handle values that are valid.
+DWORD CountHandles() {
+    DWORD dwCount = 0;
+    if (GetProcessHandleCount(GetCurrentProcess(), &dwCount) && dwCount > 0)
+        return dwCount;
+    DWORD dwFlags = 0;
+    for (UINT_PTR nValue = 4; nValue < 0x10000; nValue += 4)
+        dwCount += GetHandleInformation(reinterpret_cast<HANDLE>(nValue), &dwFlags) ? 1 : 0;
+    return dwCount;
+}
+
+Footprint Measure() {
+    Footprint f;
+    f.dwHandles = CountHandles();
+    HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL b = Thread32First(hSnapshot, &entry); b; b = Thread32Next(hSnapshot, &entry))
+        f.dwThreads += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(hSnapshot);
+    HANDLE heaps[64];
+    const DWORD nHeaps = GetProcessHeaps(64, heaps);
+    for (DWORD i = 0; i < nHeaps && i < 64; ++i) {
+        PROCESS_HEAP_ENTRY heapEntry = {};
+        HeapLock(heaps[i]);
+        while (HeapWalk(heaps[i], &heapEntry))
+            if (heapEntry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                f.nHeapBytes += heapEntry.cbData;
+        HeapUnlock(heaps[i]);
+    }
+    return f;
+}
+
+TEST_F(InitThroughComTest, ThousandCreateInitReleaseCyclesLeaveNothingBehind) {
+    const std::string strText = site.Xml();
+    auto cycle = [&] {
+        CEventLogSink sink;
+        CComPtr<IJoystick> pJoystick = NewJoystick(sink);
+        ASSERT_EQ(S_OK, Init(pJoystick.Get(), strText));
+        pJoystick.Reset();
+        ASSERT_EQ(sink.ForeignRefs(), 0);
+    };
+    for (int i = 0; i < 50; ++i) // warm-up: caches of COM, MSXML and the runtime fill
+        cycle();
+    const Footprint before = Measure();
+    for (int i = 0; i < 1000 && !HasFatalFailure(); ++i)
+        cycle();
+    const Footprint after = Measure();
+    EXPECT_GT(before.dwHandles, 0u);
+    EXPECT_LE(after.dwHandles, before.dwHandles + 2);
+    EXPECT_EQ(after.dwThreads, before.dwThreads);
+    EXPECT_LT(after.nHeapBytes, before.nHeapBytes + 64 * 1024)
+        << "heap grew from " << before.nHeapBytes << " to " << after.nHeapBytes;
+}
+
+} // namespace
