@@ -1,0 +1,153 @@
+// The component's end-to-end latency: from a state change of the (virtual) joystick, through
+// the input thread, the dispatch and the AXIS behaviour, to the arrival of the pan-tilt
+// request at a loopback camera. The baseline, measured in the same run against the same
+// camera, is the bare transport: connect, send the very bytes the component sent, receive,
+// close. Prints median and 99th percentile of both and their ratio.
+
+#include "component/JoystickDispatch.h"
+#include "component/tests/SiteDocument.h"
+#include "input/JoystickDevice.h"
+#include "input/virtual/VirtualJoystick.h"
+#include "params/ParamDocument.h"
+
+#include "CameraTestServer.h"
+#include "LoopbackAddress.h"
+#include "camera/SocketOs.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kSamples = 2000;
+constexpr int kWarmUp = 100;
+
+struct Figures {
+    double median, p99;
+};
+
+Figures Summarise(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return {samples[samples.size() / 2], samples[samples.size() * 99 / 100]};
+}
+
+class CNoEvents : public IHostEvents {
+    void OnRec(int) override {}
+    void OnDetect(int) override {}
+    void OnScript(std::uint32_t, const std::string&) override {}
+    void OnCameraChange(int) override {}
+    void OnJoystickInit(int) override {}
+};
+
+// When each complete request arrived at the camera.
+class CArrivals {
+public:
+    void Arrived() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_times.push_back(Clock::now());
+        m_changed.notify_all();
+    }
+    // The arrival time of request n (0-based), waiting for it.
+    Clock::time_point WaitFor(size_t n) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_times.size() > n; });
+        return m_times[n];
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Clock::time_point> m_times;
+};
+
+double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// Joystick change to the pan-tilt request's arrival; each Move sends two requests, and the
+// next change waits until both have arrived, so the input thread is idle again.
+std::vector<double> MeasureComponent(CVirtualJoystick& joystick, CArrivals& arrivals) {
+    std::vector<double> samples;
+    size_t nRequests = 0;
+    for (int i = 0; i < kWarmUp + kSamples; ++i) {
+        const Clock::time_point start = Clock::now();
+        joystick.SetAxes(i % 2 ? 40 : -40, 0, 0);
+        const Clock::time_point arrived = arrivals.WaitFor(nRequests);
+        arrivals.WaitFor(nRequests + 1);
+        nRequests += 2;
+        if (i >= kWarmUp)
+            samples.push_back(Micros(arrived - start));
+    }
+    return samples;
+}
+
+// The same bytes over a bare connection: connect, send, receive until the camera closes.
+std::vector<double> MeasureBaseline(const CameraTestServer& camera, const std::string& strBytes,
+                                    CArrivals& arrivals, size_t nRequests) {
+    std::vector<double> samples;
+    const std::uint32_t nAddress = sockos::ParseIPv4(camera.Address().c_str());
+    char buffer[512];
+    for (int i = 0; i < kWarmUp + kSamples; ++i) {
+        const Clock::time_point start = Clock::now();
+        sockos::Handle hSocket = sockos::CreateTcp();
+        sockos::Connect(hSocket, nAddress, 80, 1000);
+        sockos::Send(hSocket, strBytes.data(), static_cast<int>(strBytes.size()));
+        const Clock::time_point arrived = arrivals.WaitFor(nRequests++);
+        while (sockos::Receive(hSocket, buffer, sizeof buffer) > 0) {
+        }
+        sockos::Close(hSocket);
+        if (i >= kWarmUp)
+            samples.push_back(Micros(arrived - start));
+    }
+    return samples;
+}
+
+} // namespace
+
+int main() {
+    sockos::Startup();
+    CArrivals arrivals;
+    CameraTestServer camera(PickFreeLoopbackAddress());
+    camera.SetRequestObserver([&](const CameraConnection&) { arrivals.Arrived(); });
+
+    CVirtualJoystick joystick;
+    SetJoystickBackendFactory(joystick.Factory());
+    SiteDocument site;
+    site.cameras = {{1, "AXIS", camera.Address(), "2", {}}};
+    CParamDocument document;
+    document.LoadUtf8(site.Xml());
+    CNoEvents events;
+    CJoystickDispatch dispatch(events);
+    CJoystickDevice* pDevice = GetJoystickDevice(1);
+    if (!pDevice) {
+        std::fprintf(stderr, "no virtual joystick device\n");
+        return 1;
+    }
+    dispatch.Load(document, static_cast<int>(pDevice->ButtonCount()));
+    pDevice->Start(&dispatch);
+
+    const Figures component = Summarise(MeasureComponent(joystick, arrivals));
+    pDevice->Stop(&dispatch);
+    pDevice->Release();
+    SetJoystickBackendFactory({});
+
+    const std::vector<CameraConnection> connections = camera.Connections();
+    const Figures baseline = Summarise(
+        MeasureBaseline(camera, connections.front().strBytes, arrivals, connections.size()));
+
+    std::printf("end to end, joystick change -> pan-tilt request at the camera (%d samples)\n",
+                kSamples);
+    std::printf("  %-44s median %8.1f us   p99 %8.1f us\n",
+                "component (input thread, dispatch, AXIS Move)", component.median, component.p99);
+    std::printf("  %-44s median %8.1f us   p99 %8.1f us\n",
+                "baseline (connect + send of the same bytes)", baseline.median, baseline.p99);
+    std::printf("  ratio component / baseline: median %.2fx, p99 %.2fx\n",
+                component.median / baseline.median, component.p99 / baseline.p99);
+    sockos::Cleanup();
+    return 0;
+}
