@@ -23,9 +23,12 @@ std::string PanTiltPath(int a, int b) {
     const char* pszDirection = DirectionWord(a, b);
     if (pszDirection == nullptr)
         return std::string(kMovePath) + "stop,motor";
-    // Full deflection on one axis gives 24, on both 33.
-    const int nSpeed =
-        static_cast<int>(std::sqrt(static_cast<double>(a) * a + static_cast<double>(b) * b) * 0.24);
+    // trunc(|(a, b)| x 0.24), from 0 to 33. Written as x 24 / 100 because 0.24 has no exact
+    // binary form: where the processor keeps extra precision (the 32-bit x87 build), full
+    // deflection times 0.24 is 23.99... and would send 23 instead of 24. With 24 / 100 every
+    // whole result is exact, and no other result lies near a whole number.
+    const double dLength = std::sqrt(static_cast<double>(a) * a + static_cast<double>(b) * b);
+    const int nSpeed = static_cast<int>(dLength * 24 / 100);
     return std::string(kMovePath) + pszDirection + "," + std::to_string(nSpeed);
 }
 

@@ -1,5 +1,6 @@
 // What each brand sends on the wire for a movement or a preset recall.
 #include "CameraFixture.h"
+#include "RunningUnderWine.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,8 @@ TEST(BehaviourRequests, FindPresetTakesTheFirstBindingOfTheButton) {
 
 // A failed request ends the movement: the camera must not get half of a command later.
 TEST(BehaviourRequests, MoveStopsAtTheFirstFailedRequest) {
+    if (RunningUnderWine())
+        GTEST_SKIP() << "Wine reports a reset as an orderly close, so no request fails here";
     const struct {
         CameraBrand brand;
         int nPan, nTilt, nZoom;

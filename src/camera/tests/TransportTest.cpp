@@ -5,6 +5,7 @@
 
 #include "CameraTestServer.h"
 #include "LoopbackAddress.h"
+#include "RunningUnderWine.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,8 @@ TEST(Transport, ReplyHandling) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pszName);
+        if (c.reply == CameraReply::Reset && RunningUnderWine())
+            continue; // Wine reports the reset as an orderly close
         CameraTestServer server(PickFreeLoopbackAddress(), c.reply);
         if (c.pszReplyText != nullptr)
             server.SetReplyText(c.pszReplyText);

@@ -1,0 +1,5 @@
+#include "RunningUnderWine.h"
+
+bool RunningUnderWine() {
+    return false;
+}
