@@ -117,6 +117,11 @@ void CameraTestServer::SetReplyText(const std::string& strReply) {
     m_strReplyText = strReply;
 }
 
+void CameraTestServer::KeepRecords(bool bKeep) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bKeepRecords = bKeep;
+}
+
 void CameraTestServer::SetRequestObserver(RequestObserver observer) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_observer = std::move(observer);
@@ -131,31 +136,52 @@ void CameraTestServer::AcceptLoop() {
         if (hSocket == sockos::kNoSocket)
             continue;
         std::lock_guard<std::mutex> lock(m_mutex);
-        CameraConnection connection;
-        connection.strLocal = m_strAddress + ":" + std::to_string(m_nPort);
-        connection.strPeer = strPeer;
-        m_connections.push_back(connection);
-        m_observed.push_back(false);
+        ReapEndedLocked();
+        auto pEntry = std::make_shared<Entry>();
+        pEntry->connection.strLocal = m_strAddress + ":" + std::to_string(m_nPort);
+        pEntry->connection.strPeer = strPeer;
+        m_entries.push_back(pEntry);
         std::string strReply = m_strReplyText;
         if (m_reply == CameraReply::Large)
             strReply = LargeReply();
         else if (strReply.empty())
             strReply = m_reply == CameraReply::KeepOpen ? kKeepOpenReply : kOkReply;
-        m_serveThreads.emplace_back(&CameraTestServer::Serve, this, m_connections.size() - 1,
-                                    hSocket, m_reply, strReply);
+        m_serving.emplace_back(pEntry, std::thread(&CameraTestServer::Serve, this, pEntry, hSocket,
+                                                   m_reply, strReply));
     }
 }
 
-void CameraTestServer::Serve(std::size_t nIndex, sockos::Handle hSocket, CameraReply reply,
+// Joins the threads that are done, and forgets ended connections unless records are kept.
+// Called with m_mutex held: a thread marked done needs no lock to return.
+void CameraTestServer::ReapEndedLocked() {
+    for (auto it = m_serving.begin(); it != m_serving.end();) {
+        if (it->first->bThreadDone) {
+            it->second.join();
+            it = m_serving.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!m_bKeepRecords) {
+        std::vector<EntryPtr> live;
+        for (EntryPtr& pEntry : m_entries) {
+            if (!pEntry->connection.bEnded)
+                live.push_back(pEntry);
+        }
+        m_entries.swap(live);
+    }
+}
+
+void CameraTestServer::Serve(EntryPtr pEntry, sockos::Handle hSocket, CameraReply reply,
                              std::string strReply) {
     bool bOpen = true;
     bool bAnswered = false;
     while (bOpen && !m_bStopping) {
-        bOpen = ReadOnce(nIndex, hSocket);
+        bOpen = ReadOnce(*pEntry, hSocket);
         bool bComplete;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            bComplete = m_connections[nIndex].bRequestComplete;
+            bComplete = pEntry->connection.bRequestComplete;
         }
         if (!bOpen || !bComplete || bAnswered)
             continue;
@@ -171,18 +197,22 @@ void CameraTestServer::Serve(std::size_t nIndex, sockos::Handle hSocket, CameraR
             break;
         case CameraReply::Reset:
             sockos::CloseWithReset(hSocket);
-            MarkEnded(nIndex);
-            return;
+            hSocket = sockos::kNoSocket;
+            bOpen = false;
+            break;
         default: // Silent
             break;
         }
     }
-    sockos::Close(hSocket);
-    MarkEnded(nIndex);
+    if (hSocket != sockos::kNoSocket)
+        sockos::Close(hSocket);
+    MarkEnded(*pEntry);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    pEntry->bThreadDone = true;
 }
 
 // Waits a moment for bytes and records them; false once the connection has ended.
-bool CameraTestServer::ReadOnce(std::size_t nIndex, sockos::Handle hSocket) {
+bool CameraTestServer::ReadOnce(Entry& entry, sockos::Handle hSocket) {
     const int nReady = sockos::WaitReadable(hSocket, kPollMs);
     if (nReady == 0)
         return true;
@@ -192,35 +222,35 @@ bool CameraTestServer::ReadOnce(std::size_t nIndex, sockos::Handle hSocket) {
         return false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        CameraConnection& connection = m_connections[nIndex];
+        CameraConnection& connection = entry.connection;
         connection.strBytes.append(buffer, static_cast<std::size_t>(n));
         if (connection.strBytes.find("\r\n\r\n") != std::string::npos)
             connection.bRequestComplete = true;
     }
-    Notify(nIndex);
+    Notify(entry);
     return true;
 }
 
-void CameraTestServer::MarkEnded(std::size_t nIndex) {
+void CameraTestServer::MarkEnded(Entry& entry) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_connections[nIndex].bEnded = true;
+        entry.connection.bEnded = true;
     }
-    Notify(nIndex);
+    Notify(entry);
 }
 
 // Wakes waiters, and tells the observer once about a connection whose request is complete
 // or which ended without completing one.
-void CameraTestServer::Notify(std::size_t nIndex) {
+void CameraTestServer::Notify(Entry& entry) {
     RequestObserver observer;
     CameraConnection snapshot;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const CameraConnection& connection = m_connections[nIndex];
+        const CameraConnection& connection = entry.connection;
         const bool bReport =
             connection.bRequestComplete || (connection.bEnded && !connection.strBytes.empty());
-        if (m_observer && bReport && !m_observed[nIndex]) {
-            m_observed[nIndex] = true;
+        if (m_observer && bReport && !entry.bObserved) {
+            entry.bObserved = true;
             observer = m_observer;
             snapshot = connection;
         }
@@ -232,14 +262,17 @@ void CameraTestServer::Notify(std::size_t nIndex) {
 
 std::vector<CameraConnection> CameraTestServer::Connections() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_connections;
+    std::vector<CameraConnection> connections;
+    for (const EntryPtr& pEntry : m_entries)
+        connections.push_back(pEntry->connection);
+    return connections;
 }
 
 std::vector<std::string> CameraTestServer::RequestLines() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::string> lines;
-    for (const CameraConnection& connection : m_connections)
-        lines.push_back(connection.RequestLine());
+    for (const EntryPtr& pEntry : m_entries)
+        lines.push_back(pEntry->connection.RequestLine());
     return lines;
 }
 
@@ -248,8 +281,8 @@ bool CameraTestServer::WaitForCount(std::size_t nCount, std::chrono::millisecond
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_changed.wait_for(lock, limit, [&] {
         std::size_t nMatching = 0;
-        for (const CameraConnection& connection : m_connections)
-            nMatching += connection.*pbFlag ? 1 : 0;
+        for (const EntryPtr& pEntry : m_entries)
+            nMatching += pEntry->connection.*pbFlag ? 1 : 0;
         return nMatching >= nCount;
     });
 }
@@ -265,8 +298,8 @@ bool CameraTestServer::WaitForEnded(std::size_t nCount, std::chrono::millisecond
 void CameraTestServer::Stop() {
     m_bStopping = true;
     StopListening();
-    for (std::thread& thread : m_serveThreads) {
-        if (thread.joinable())
-            thread.join();
-    }
+    // Accepting has ended, so nothing else touches m_serving now.
+    for (auto& serving : m_serving)
+        serving.second.join();
+    m_serving.clear();
 }

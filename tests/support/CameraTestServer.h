@@ -10,9 +10,11 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 enum class CameraReply {
@@ -56,6 +58,9 @@ public:
     void SetReply(CameraReply reply);
     // Replaces the bytes that Ok and KeepOpen send; an empty text restores the default.
     void SetReplyText(const std::string& strReply);
+    // Whether ended connections stay in Connections() (the default). A long-running
+    // simulator turns this off so that its memory does not grow with every request.
+    void KeepRecords(bool bKeep);
     // Called on a server thread once per connection, when its request is complete (or when
     // it ends with an incomplete one). Set it before clients connect.
     void SetRequestObserver(RequestObserver observer);
@@ -72,14 +77,22 @@ public:
     void Stop();
 
 private:
+    struct Entry {
+        CameraConnection connection;
+        bool bObserved = false;
+        bool bThreadDone = false; // its serving thread takes no more locks
+    };
+    using EntryPtr = std::shared_ptr<Entry>;
+
     void Listen(CameraReply reply);
     void StopListening();
     void FillBacklog();
     void AcceptLoop();
-    void Serve(std::size_t nIndex, sockos::Handle hSocket, CameraReply reply, std::string strReply);
-    bool ReadOnce(std::size_t nIndex, sockos::Handle hSocket);
-    void MarkEnded(std::size_t nIndex);
-    void Notify(std::size_t nIndex);
+    void ReapEndedLocked();
+    void Serve(EntryPtr pEntry, sockos::Handle hSocket, CameraReply reply, std::string strReply);
+    bool ReadOnce(Entry& entry, sockos::Handle hSocket);
+    void MarkEnded(Entry& entry);
+    void Notify(Entry& entry);
     bool WaitForCount(std::size_t nCount, std::chrono::milliseconds limit,
                       bool CameraConnection::*pbFlag) const;
 
@@ -89,8 +102,8 @@ private:
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
-    std::vector<CameraConnection> m_connections;
-    std::vector<bool> m_observed;
+    std::vector<EntryPtr> m_entries; // in the order the connections were accepted
+    bool m_bKeepRecords = true;
     CameraReply m_reply;
     std::string m_strReplyText;
     RequestObserver m_observer;
@@ -100,5 +113,5 @@ private:
     sockos::Handle m_listener = sockos::kNoSocket;
     std::vector<sockos::Handle> m_fillers; // connections that fill a black hole's backlog
     std::thread m_acceptThread;
-    std::vector<std::thread> m_serveThreads;
+    std::vector<std::pair<EntryPtr, std::thread>> m_serving; // threads not joined yet
 };
