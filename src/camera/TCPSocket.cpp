@@ -30,10 +30,12 @@ int CTCPSocket::Create(int nTimeout, int bKeepAlive) {
     m_nTimeout = nTimeout;
     // Both timeouts bound a blocked call; the reply wait has its own limit on top of these.
     const int nLimit = WaitLimit(nTimeout);
-    if (!sockos::SetKeepAlive(m_socket, bKeepAlive != 0) || !SetReceiveTimeout(nLimit) ||
-        !SetSendTimeout(nLimit)) {
-        if (m_nLastError == 0)
-            m_nLastError = sockos::LastError();
+    if (!sockos::SetKeepAlive(m_socket, bKeepAlive != 0)) {
+        m_nLastError = sockos::LastError();
+        CloseSocket();
+        return -1;
+    }
+    if (!SetReceiveTimeout(nLimit) || !SetSendTimeout(nLimit)) { // these store the error
         CloseSocket();
         return -1;
     }

@@ -79,7 +79,7 @@ void CameraTestServer::FillBacklog() {
         if (hFiller == sockos::kNoSocket)
             break;
         m_fillers.push_back(hFiller);
-        if (!sockos::IsConnected(hFiller, 200))
+        if (!sockos::IsConnected(hFiller, 300))
             return;
     }
     throw std::runtime_error("backlog of " + m_strAddress + " did not fill");

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
         for (const CamsimCamera& camera : options.cameras) {
             cameras.push_back(
                 std::make_unique<CameraTestServer>(camera.strAddress, camera.reply, options.nPort));
+            cameras.back()->KeepRecords(false); // it prints them instead
             cameras.back()->SetRequestObserver(PrintRequest);
             std::fprintf(stderr, "camsim: %s:%d %s\n", camera.strAddress.c_str(), options.nPort,
                          ReplyName(camera.reply));
