@@ -25,7 +25,7 @@ const char* UnboundMembersQuery(int groupKind) {
 }
 
 int CameraIdOf(const CXmlNode& element) {
-    return ParseDocumentInt(RequireNode(element, "child::camera_id/child::node()").Text());
+    return RequireDocumentInt(RequireNode(element, "child::camera_id/child::node()").Text());
 }
 
 std::string PresetGroupQuery(int cameraId) {
@@ -222,7 +222,7 @@ bool CJoystickConfigImp::CheckButtonUnique(const CXmlNode& element) {
         return false;
     CXmlNode button = ButtonOf(element);
     // Query text is built only from numbers: a document text can never change its meaning.
-    std::string n = std::to_string(ParseDocumentInt(button.Text()));
+    std::string n = std::to_string(RequireDocumentInt(button.Text()));
     std::string query = "//joystick/rec[jbutton_number=" + n +
                         "] |//joystick/detect[jbutton_number=" + n +
                         "] |//joystick/camera_switch_list/camera[jbutton_number=" + n +
@@ -232,8 +232,8 @@ bool CJoystickConfigImp::CheckButtonUnique(const CXmlNode& element) {
         query += "| //joystick/camera_preset_list/preset[jbutton_number=" + n + "]";
     } else if (kind == kKindPreset) {
         // Presets of other cameras may share the number; only this camera's count.
-        int cameraId =
-            ParseDocumentInt(RequireNode(element, "parent::node()/camera_id/child::text()").Text());
+        int cameraId = RequireDocumentInt(
+            RequireNode(element, "parent::node()/camera_id/child::text()").Text());
         query += "| " + PresetGroupQuery(cameraId) + "/preset[jbutton_number=" + n + "]";
     }
     if (m_document.SelectNodes(query).size() == 1)

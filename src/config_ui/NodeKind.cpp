@@ -1,10 +1,7 @@
 #include "config_ui/NodeKind.h"
 
 #include "config_ui/ConfigTexts.h"
-
-#include <cerrno>
-#include <cstdlib>
-#include <limits>
+#include "params/NumberText.h"
 
 const char* GroupText(int kind) {
     switch (kind) {
@@ -25,38 +22,16 @@ const char* GroupText(int kind) {
     }
 }
 
-int ParseDocumentInt(const std::string& text) {
-    // Decimal, optional sign, XML white space around it, 32-bit range.
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && isSpace(text[begin]))
-        ++begin;
-    while (end > begin && isSpace(text[end - 1]))
-        --end;
-    std::size_t digits = begin;
-    if (digits < end && (text[digits] == '+' || text[digits] == '-'))
-        ++digits;
-    bool ok = digits < end;
-    long long value = 0;
-    for (std::size_t i = digits; ok && i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            ok = false;
-            break;
-        }
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483648LL)
-            ok = false;
-    }
-    if (ok && text[begin] == '-')
-        value = -value;
-    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+int RequireDocumentInt(const std::string& text) {
+    std::optional<std::int32_t> value = ParseDocumentInt(text);
+    if (!value)
         throw CParamError(ParamErrc::kBadNumber, "not a 32-bit number: \"" + text + "\"");
-    return static_cast<int>(value);
+    return *value;
 }
 
 int ReadIntAttribute(const CXmlNode& element, const char* name) {
     std::optional<std::string> value = element.Attribute(name);
-    return value ? ParseDocumentInt(*value) : -1;
+    return value ? RequireDocumentInt(*value) : -1;
 }
 
 CXmlNode RequireNode(const CXmlNode& context, const std::string& xpath) {

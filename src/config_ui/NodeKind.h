@@ -35,8 +35,8 @@ const char* GroupText(int kind);
 // An integer attribute (in_tree, node_type); -1 when absent, CParamError when not a number.
 int ReadIntAttribute(const CXmlNode& element, const char* name);
 
-// A document number text as an integer; CParamError when it does not convert.
-int ParseDocumentInt(const std::string& text);
+// A document number text as an integer; CParamError (kBadNumber) when it does not convert.
+int RequireDocumentInt(const std::string& text);
 
 // The node at xpath below context; CParamError (kMissingNode) when there is none.
 CXmlNode RequireNode(const CXmlNode& context, const std::string& xpath);

@@ -185,18 +185,4 @@ TEST_F(ConfigTreeTest, ActionMasks) {
     EXPECT_EQ(imp->GetAllowedActions(0), 0u);
 }
 
-TEST(ParseDocumentIntTest, WhichTextsConvert) {
-    const std::pair<const char*, int> good[] = {{"0", 0},
-                                                {"17", 17},
-                                                {" 42\n", 42},
-                                                {"-5", -5},
-                                                {"+7", 7},
-                                                {"2147483647", 2147483647},
-                                                {"-2147483648", -2147483647 - 1}};
-    for (const auto& [text, value] : good)
-        EXPECT_EQ(ParseDocumentInt(text), value) << text;
-    for (const char* bad : {"", " ", "x", "1x", "1 2", "-", "2147483648", "0x10", "17]"})
-        EXPECT_THROW(ParseDocumentInt(bad), CParamError) << bad;
-}
-
 } // namespace

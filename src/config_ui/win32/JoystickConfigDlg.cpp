@@ -4,6 +4,7 @@
 #include "config_ui/win32/ChoiceParamDlg.h"
 #include "config_ui/win32/JBtnPressDlg.h"
 #include "config_ui/win32/WideText.h"
+#include "params/ParamDocument.h"
 #include "resources/ConfigDialogIds.h"
 
 #include <commctrl.h>
@@ -77,12 +78,12 @@ CXmlNode CJoystickConfigDlg::ChooseMember(int kind, const CXmlNodeList& items) {
 }
 
 std::u16string EditParamsInDialog(const std::u16string& entryText) {
-    CXmlDocument document;
-    document.LoadUtf16(entryText);
+    CParamDocument document;
+    document.Load(entryText);
     INT_PTR result;
     {
-        CJoystickConfigDlg dialog(document);
+        CJoystickConfigDlg dialog(document.Dom());
         result = dialog.Run();
     }
-    return result == IDOK ? document.SerializeUtf16() : entryText;
+    return result == IDOK ? document.Dom().SerializeUtf16() : document.Text();
 }
