@@ -1,0 +1,118 @@
+// How the runtime load scales with the number of cameras: documents with 10 to 5000 bound
+// cameras, each with a preset list of 10 bound presets, are loaded and turned into the
+// button table. Prints the time per camera for each size and the growth against 100
+// cameras (near-linear means close to 1). The baseline, measured in the same run, is the
+// literal way of finding each camera's presets: one "//joystick/camera_preset_list[...]"
+// query per camera, which scans the whole document every time.
+
+#include "params/RuntimeBinding.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <objbase.h>
+#endif
+
+namespace {
+
+std::string GenerateDocument(int nCameras) {
+    std::string xml = "<joystick><rec in_tree=\"2\" node_type=\"1\"><jbutton_number/></rec>"
+                      "<detect in_tree=\"2\" node_type=\"2\"><jbutton_number/></detect>"
+                      "<camera_switch_list in_tree=\"1\" node_type=\"3\">";
+    for (int i = 0; i < nCameras; ++i) {
+        xml += "<camera in_tree=\"2\" node_type=\"4\"><camera_id>" + std::to_string(1000 + i) +
+               "</camera_id><camera_name>Camera " + std::to_string(i) +
+               "</camera_name><brand>AXIS</brand><ip>127.0.0.1</ip><channel>1</"
+               "channel><jbutton_number>" +
+               std::to_string(i % 16) + "</jbutton_number></camera>";
+    }
+    xml += "</camera_switch_list><script_list in_tree=\"1\" node_type=\"5\"/>";
+    for (int i = 0; i < nCameras; ++i) {
+        xml += "<camera_preset_list in_tree=\"1\" node_type=\"7\"><camera_id>" +
+               std::to_string(1000 + i) + "</camera_id>";
+        for (int p = 0; p < 10; ++p) {
+            xml += "<preset in_tree=\"2\" node_type=\"8\"><preset_number>" + std::to_string(p + 1) +
+                   "</preset_number><preset_name>Preset</preset_name><jbutton_number>" +
+                   std::to_string(16 + p) + "</jbutton_number></preset>";
+        }
+        xml += "</camera_preset_list>";
+    }
+    xml +=
+        "<authorization><login>admin</login><password>12345</password></authorization></joystick>";
+    return xml;
+}
+
+// Seconds per run of work, repeated until at least a quarter of a second has passed.
+double SecondsPerRun(const std::function<void()>& work) {
+    using Clock = std::chrono::steady_clock;
+    int runs = 0;
+    const Clock::time_point start = Clock::now();
+    Clock::duration elapsed{};
+    do {
+        work();
+        ++runs;
+        elapsed = Clock::now() - start;
+    } while (elapsed < std::chrono::milliseconds(250));
+    return std::chrono::duration<double>(elapsed).count() / runs;
+}
+
+} // namespace
+
+int main() {
+#ifdef _WIN32
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+#endif
+    const int kButtons = 32;
+    const std::vector<int> sizes = {10, 100, 1000, 5000};
+    const int kLiteralLimit = 1000; // the literal baseline is quadratic: larger sizes take minutes
+
+    std::printf("engine: %s\n", CXmlDocument().EngineName());
+    std::printf("%8s %14s %14s %18s %14s\n", "cameras", "load+bind", "per camera",
+                "per camera vs 100", "literal/camera");
+    double perCameraAt100 = 0;
+    for (int nCameras : sizes) {
+        const std::string text = GenerateDocument(nCameras);
+        std::size_t bound = 0;
+        const double seconds = SecondsPerRun([&] {
+            CParamDocument doc;
+            doc.LoadUtf8(text);
+            RuntimeBinding binding = BindRuntimeTables(doc, kButtons);
+            bound += binding.pCurrentCamera ? 1 : 0;
+        });
+        const double perCamera = seconds / nCameras;
+        if (nCameras == 100)
+            perCameraAt100 = perCamera;
+
+        std::string literal = "-";
+        if (nCameras <= kLiteralLimit) {
+            CParamDocument doc;
+            doc.LoadUtf8(text);
+            std::vector<CameraParams> cameras;
+            doc.ReadCameras(cameras);
+            const double literalSeconds = SecondsPerRun([&] {
+                std::vector<PresetBinding> presets;
+                for (const CameraParams& camera : cameras)
+                    doc.ReadPresets(camera.nCameraId, presets);
+            });
+            char formatted[32];
+            std::snprintf(formatted, sizeof formatted, "%.2f us", literalSeconds / nCameras * 1e6);
+            literal = formatted;
+        }
+        char growth[32] = "-";
+        if (perCameraAt100 > 0)
+            std::snprintf(growth, sizeof growth, "%.2fx", perCamera / perCameraAt100);
+        std::printf("%8d %11.2f ms %11.2f us %17s %14s\n", nCameras, seconds * 1e3, perCamera * 1e6,
+                    growth, literal.c_str());
+        if (bound == 0)
+            return 1;
+    }
+    std::printf("expected: per camera at 5000 within 2x of that at 100\n");
+#ifdef _WIN32
+    CoUninitialize();
+#endif
+    return 0;
+}
