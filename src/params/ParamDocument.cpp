@@ -20,20 +20,18 @@ std::string RequiredValue(const CXmlNode& context, const char* pszQuery) {
     return node.Text();
 }
 
-int RequiredInt(const CXmlNode& context, const char* pszQuery) {
+template <typename Number>
+Number RequiredNumber(const CXmlNode& context, const char* pszQuery,
+                      std::optional<Number> (*parse)(std::string_view)) {
     std::string text = RequiredValue(context, pszQuery);
-    std::optional<std::int32_t> value = ParseDocumentInt(text);
+    std::optional<Number> value = parse(text);
     if (!value)
         throw CParamError(ParamErrc::kBadNumber, std::string(pszQuery) + ": not a number: " + text);
     return *value;
 }
 
-std::uint32_t RequiredUInt(const CXmlNode& context, const char* pszQuery) {
-    std::string text = RequiredValue(context, pszQuery);
-    std::optional<std::uint32_t> value = ParseDocumentUInt(text);
-    if (!value)
-        throw CParamError(ParamErrc::kBadNumber, std::string(pszQuery) + ": not a number: " + text);
-    return *value;
+int RequiredInt(const CXmlNode& context, const char* pszQuery) {
+    return RequiredNumber<std::int32_t>(context, pszQuery, ParseDocumentInt);
 }
 
 std::string RequiredText(const CXmlDocument& dom, const char* pszQuery) {
@@ -123,7 +121,8 @@ void CParamDocument::ReadActions(ActionParams& actions) const {
         ScriptParams script;
         script.nButton = RequiredInt(node, "child::jbutton_number/child::node()");
         script.strName = RequiredValue(node, "child::script_name/child::node()");
-        script.ulScriptId = RequiredUInt(node, "child::script_id/child::node()");
+        script.ulScriptId = RequiredNumber<std::uint32_t>(node, "child::script_id/child::node()",
+                                                          ParseDocumentUInt);
         actions.scripts.push_back(std::move(script));
     }
 }

@@ -29,9 +29,10 @@ bool SkipPast(std::basic_string_view<Ch>& text, const char* ascii, std::size_t l
 
 } // namespace xml_prolog_detail
 
-// True when the prolog (what precedes the root element: declaration, comments, processing
-// instructions, white space) contains "<!DOCTYPE", the only place XML allows one.
-template <typename Ch> bool DeclaresDocumentType(std::basic_string_view<Ch> text) {
+// What follows the prolog: the byte order mark, white space, comments and processing
+// instructions that may precede the root element are skipped. An unterminated comment or
+// instruction leaves nothing.
+template <typename Ch> std::basic_string_view<Ch> SkipProlog(std::basic_string_view<Ch> text) {
     using namespace xml_prolog_detail;
     if (!text.empty() && static_cast<char32_t>(text[0]) == 0xFEFF)
         text.remove_prefix(1); // UTF-16 byte order mark
@@ -41,16 +42,19 @@ template <typename Ch> bool DeclaresDocumentType(std::basic_string_view<Ch> text
         while (!text.empty() &&
                (text[0] == ' ' || text[0] == '\t' || text[0] == '\r' || text[0] == '\n'))
             text.remove_prefix(1);
-        if (StartsWith(text, "<!DOCTYPE"))
-            return true;
         if (StartsWith(text, "<!--")) {
             if (!SkipPast(text, "-->", 3))
-                return false;
+                return {};
         } else if (StartsWith(text, "<?")) {
             if (!SkipPast(text, "?>", 2))
-                return false;
+                return {};
         } else {
-            return false;
+            return text;
         }
     }
+}
+
+// True when the prolog contains "<!DOCTYPE", the only place XML allows one.
+template <typename Ch> bool DeclaresDocumentType(std::basic_string_view<Ch> text) {
+    return xml_prolog_detail::StartsWith(SkipProlog(text), "<!DOCTYPE");
 }

@@ -171,11 +171,6 @@ CXmlNodeList CXmlNode::SelectNodes(std::string_view xpath) const {
     return Select(ToPugi(*this), xpath);
 }
 
-CXmlNode CXmlNode::SelectSingleNode(std::string_view xpath) const {
-    CXmlNodeList nodes = SelectNodes(xpath);
-    return nodes.empty() ? CXmlNode() : nodes.front();
-}
-
 // ---- CXmlDocument ----
 
 struct CXmlDocument::Impl {
@@ -232,11 +227,6 @@ CXmlNodeList CXmlDocument::SelectNodes(std::string_view xpath) const {
     if (!m_pImpl->bLoaded)
         return {};
     return Select(m_pImpl->doc, xpath);
-}
-
-CXmlNode CXmlDocument::SelectSingleNode(std::string_view xpath) const {
-    CXmlNodeList nodes = SelectNodes(xpath);
-    return nodes.empty() ? CXmlNode() : nodes.front();
 }
 
 std::string CXmlDocument::SerializeUtf8() const {

@@ -82,30 +82,13 @@ template <typename Ch> bool HasOnlyLegalReferencesAndCharacters(std::basic_strin
 // pugixml drops character data before and after the root element; XML forbids it. Only
 // white space, comments and processing instructions may stand outside the root element.
 template <typename Ch> bool HasNoTextOutsideRoot(std::basic_string_view<Ch> text) {
-    using xml_prolog_detail::SkipPast;
     using xml_prolog_detail::StartsWith;
     const auto isSpace = [](Ch c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     const auto endsWith = [&](const char* ascii) {
         const std::size_t n = std::char_traits<char>::length(ascii);
         return text.size() >= n && StartsWith(text.substr(text.size() - n), ascii);
     };
-    if (!text.empty() && static_cast<char32_t>(text[0]) == 0xFEFF)
-        text.remove_prefix(1);
-    if (StartsWith(text, "\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    for (;;) { // prolog
-        while (!text.empty() && isSpace(text.front()))
-            text.remove_prefix(1);
-        if (StartsWith(text, "<!--")) {
-            if (!SkipPast(text, "-->", 3))
-                return false;
-        } else if (StartsWith(text, "<?")) {
-            if (!SkipPast(text, "?>", 2))
-                return false;
-        } else {
-            break;
-        }
-    }
+    text = SkipProlog(text);
     if (!StartsWith(text, "<"))
         return false;
     for (;;) { // epilogue, from the end

@@ -311,11 +311,6 @@ CXmlNodeList CXmlNode::SelectNodes(std::string_view xpath) const {
     return Select(ToDom(*this), xpath);
 }
 
-CXmlNode CXmlNode::SelectSingleNode(std::string_view xpath) const {
-    CXmlNodeList nodes = SelectNodes(xpath);
-    return nodes.empty() ? CXmlNode() : nodes.front();
-}
-
 // ---- CXmlDocument ----
 
 struct CXmlDocument::Impl {
@@ -424,11 +419,6 @@ CXmlNodeList CXmlDocument::SelectNodes(std::string_view xpath) const {
     if (!m_pImpl->bLoaded)
         return {};
     return Select(m_pImpl->doc.Get(), xpath);
-}
-
-CXmlNode CXmlDocument::SelectSingleNode(std::string_view xpath) const {
-    CXmlNodeList nodes = SelectNodes(xpath);
-    return nodes.empty() ? CXmlNode() : nodes.front();
 }
 
 std::u16string CXmlDocument::SerializeUtf16() const {
