@@ -55,6 +55,24 @@ HWND WaitForWindow(DWORD threadId, const std::wstring& caption, int timeoutMs) {
     return nullptr;
 }
 
+HWND WaitForProcessWindow(DWORD processId, const std::wstring& caption, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        HWND found = nullptr;
+        const std::function<void(HWND)> visit = [&](HWND hWnd) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hWnd, &owner);
+            if (!found && owner == processId && IsWindowVisible(hWnd) &&
+                WindowText(hWnd) == caption)
+                found = hWnd;
+        };
+        EnumWindows(&VisitWindow, reinterpret_cast<LPARAM>(&visit));
+        if (found)
+            return found;
+        Sleep(10);
+    }
+    return nullptr;
+}
+
 bool WaitUntilGone(HWND hWnd, int timeoutMs) {
     for (int waited = 0; waited < timeoutMs; waited += 10) {
         if (!IsWindow(hWnd))

@@ -13,6 +13,8 @@
 
 // A top-level window of thread threadId with exactly this caption; null after timeoutMs.
 HWND WaitForWindow(DWORD threadId, const std::wstring& caption, int timeoutMs = 10000);
+// A visible top-level window of process processId with this caption; null after timeoutMs.
+HWND WaitForProcessWindow(DWORD processId, const std::wstring& caption, int timeoutMs = 10000);
 // Waits until hWnd no longer exists.
 bool WaitUntilGone(HWND hWnd, int timeoutMs = 10000);
 // Ends every dialog of the thread with IDCANCEL, outermost last: the way out of a test
