@@ -20,6 +20,14 @@ const char kAlarm[] = "//script[script_name='Alarm']";
 class ConfigEditTest : public ConfigTreeFixture {
 protected:
     void SetUp() override { Build(RichDocument()); }
+    // Binds camera Yard to button 8 by Add on the camera group; its presets come below it.
+    TreeItem BindYardByAdd() {
+        TreeItem group = Select("Переключение камер");
+        prompts.choose = " Yard";
+        prompts.captures = {8};
+        imp->AddButton();
+        return group;
+    }
 };
 
 TEST_F(ConfigEditTest, AddOnUnboundDetectorBindsAndRelabels) {
@@ -125,10 +133,7 @@ TEST_F(ConfigEditTest, PresetsOfTwoCamerasShareAButton) {
 }
 
 TEST_F(ConfigEditTest, AddOnCameraGroupBringsThePresetGroupAlong) {
-    TreeItem group = Select("Переключение камер");
-    prompts.choose = " Yard";
-    prompts.captures = {8};
-    imp->AddButton();
+    TreeItem group = BindYardByAdd();
     EXPECT_EQ(prompts.choiceKind, kKindCameraGroup);
     EXPECT_EQ(prompts.choiceEntries, Lines{" Yard"});
     EXPECT_EQ(ButtonText(kYard), "8");
@@ -237,11 +242,7 @@ TEST_F(ConfigEditTest, DeleteRecordingKeepsItsItem) {
 }
 
 TEST_F(ConfigEditTest, DeleteCameraGroupUnbindsCamerasAndTheirShownPresets) {
-    // Bind Yard by Add (its presets come below it), then delete the whole group.
-    TreeItem group = Select("Переключение камер");
-    prompts.choose = " Yard";
-    prompts.captures = {8};
-    imp->AddButton();
+    TreeItem group = BindYardByAdd();
     tree.Select(group);
     imp->DeleteButton();
     EXPECT_EQ(ButtonText(kGate), "");
@@ -255,10 +256,7 @@ TEST_F(ConfigEditTest, DeleteCameraGroupUnbindsCamerasAndTheirShownPresets) {
 }
 
 TEST_F(ConfigEditTest, DeleteSingleCameraKeepsPresetBindings) {
-    TreeItem group = Select("Переключение камер");
-    prompts.choose = " Yard";
-    prompts.captures = {8};
-    imp->AddButton();
+    TreeItem group = BindYardByAdd();
     Select(" Yard - кнопка 8");
     imp->DeleteButton();
     EXPECT_EQ(ButtonText(kYard), "");

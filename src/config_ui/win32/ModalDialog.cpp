@@ -1,11 +1,9 @@
 #include "config_ui/win32/ModalDialog.h"
 
+#include "com/ModulePath.h"
+
 HINSTANCE ResourceModule() {
-    HMODULE hModule = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ResourceModule), &hModule);
-    return hModule;
+    return ThisModule();
 }
 
 INT_PTR CModalDialog::RunModal(int templateId) {
