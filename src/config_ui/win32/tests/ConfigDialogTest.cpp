@@ -252,6 +252,51 @@ TEST_F(ConfigDialogTest, ChoiceDialogListsSortedMembersAndEnterChooses) {
     EXPECT_EQ(ButtonIn(result, "//script[script_name='Ночь']"), "");
 }
 
+TEST_F(ConfigDialogTest, ChoiceTextsByGroupAndCancelledChoicesBindNothing) {
+    struct Group {
+        const wchar_t* item;
+        const wchar_t* caption;
+        const wchar_t* label;
+    };
+    const Group groups[] = {
+        {L"Переключение камер", L"Настройки переключения камер", L"Камеры"},
+        {L"Сценарии", L"Настройка вызова сценария", L"Сценарии"},
+        {L"Пресеты", L"Настройка вызова пресетов", L"Пресеты камеры"},
+    };
+    WLines labels;
+    bool bothClosed = false;
+    std::string entry = RichDocument();
+    std::u16string result = RunConfig(entry, [&](HWND dialog, HWND hTree) {
+        // Cancel in the choice dialog: no capture at all.
+        for (const Group& group : groups) {
+            SelectTreeItem(hTree, Item(hTree, group.item));
+            Click(dialog, 204);
+            HWND choice = WaitFor(group.caption);
+            labels.push_back(WindowText(GetDlgItem(choice, 202)));
+            Click(choice, IDCANCEL);
+            if (!WaitUntilGone(choice))
+                throw DriveError("choice dialog did not cancel");
+        }
+        // Cancel in the capture dialog closes the choice dialog as well.
+        SelectTreeItem(hTree, Item(hTree, L"Сценарии"));
+        Click(dialog, 204);
+        HWND choice = WaitFor(L"Настройка вызова сценария");
+        Click(choice, IDOK);
+        HWND capture = WaitFor(kCaptureCaption);
+        Click(capture, IDCANCEL);
+        bothClosed = WaitUntilGone(capture) && WaitUntilGone(choice);
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(driveError, "");
+    EXPECT_EQ(labels, (WLines{L"Камеры", L"Сценарии", L"Пресеты камеры"}));
+    EXPECT_TRUE(bothClosed);
+    CXmlDocument before, after;
+    before.LoadUtf8(entry);
+    after.LoadUtf16(result);
+    EXPECT_EQ(after.SelectNodes("//jbutton_number[text()]").size(),
+              before.SelectNodes("//jbutton_number[text()]").size());
+}
+
 TEST_F(ConfigDialogTest, RunningJoystickControlIsSuspendedForTheCaptureAndResumes) {
     CCountingHandler running; // joystick control started by Init
     device->Start(&running);
