@@ -38,7 +38,7 @@ public:
     // A camera whose behaviour cannot start its socket layer (any integer but -1) is left
     // out and the others are still bound.
     BindResult BindCameras(const std::vector<CameraParams>& cameras);
-    BindResult BindScripts(const std::vector<ScriptParams>& scripts);
+    BindResult BindScripts(const std::vector<ScriptParams>& scripts); // kOk or kEmpty
     void BindRec(int nButton);    // -1: unbound
     void BindDetect(int nButton); // -1: unbound
 

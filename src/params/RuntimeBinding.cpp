@@ -18,8 +18,7 @@ RuntimeBinding BindRuntimeTables(const CParamDocument& document, int nButtonCoun
 
     ActionParams actions;
     document.ReadActions(actions);
-    if (binding.table.BindScripts(actions.scripts) == BindResult::kFailed)
-        throw CParamError(ParamErrc::kBindFailed, "a script could not be bound");
+    binding.table.BindScripts(actions.scripts);
     binding.table.BindRec(actions.nRecButton);
     binding.table.BindDetect(actions.nDetectButton);
     return binding;

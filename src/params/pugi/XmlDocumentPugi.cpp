@@ -29,27 +29,40 @@ bool IsContent(pugi::xml_node node) {
            node.type() == pugi::node_cdata;
 }
 
-void AppendText(pugi::xml_node node, std::string& out) {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            out += child.value();
-        else if (child.type() == pugi::node_element)
-            AppendText(child, out);
+// Visits every node below root in document order. Iterative: a hostile document may nest
+// elements far deeper than the stack allows recursion.
+template <typename Visit> void ForEachDescendant(pugi::xml_node root, Visit visit) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        visit(node);
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != root && !node.next_sibling())
+            node = node.parent();
+        if (node == root)
+            break;
+        node = node.next_sibling();
     }
 }
 
-bool HasNoDuplicateAttributes(pugi::xml_node node) {
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute()) {
-            if (std::string_view(a.name()) == b.name())
-                return false;
+void AppendText(pugi::xml_node node, std::string& out) {
+    ForEachDescendant(node, [&](pugi::xml_node descendant) {
+        if (descendant.type() == pugi::node_pcdata || descendant.type() == pugi::node_cdata)
+            out += descendant.value();
+    });
+}
+
+bool HasNoDuplicateAttributes(const pugi::xml_document& doc) {
+    bool unique = true;
+    ForEachDescendant(doc, [&](pugi::xml_node node) {
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+                unique = unique && std::string_view(a.name()) != b.name();
         }
-    }
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && !HasNoDuplicateAttributes(child))
-            return false;
-    }
-    return true;
+    });
+    return unique;
 }
 
 // pugixml accepts some texts that are not one well-formed document; MSXML does not.
@@ -188,8 +201,7 @@ struct CXmlDocument::Impl {
                               "document type declarations are not accepted");
         pugi::xml_parse_result result =
             doc.load_buffer(text.data(), text.size() * sizeof(Ch), kParseOptions, encoding);
-        if (!result || !HasSingleRootAndNoStrayText(doc) ||
-            !HasNoDuplicateAttributes(doc.document_element()) ||
+        if (!result || !HasSingleRootAndNoStrayText(doc) || !HasNoDuplicateAttributes(doc) ||
             !HasOnlyLegalReferencesAndCharacters(text) || !HasNoTextOutsideRoot(text)) {
             doc.reset();
             throw CParamError(ParamErrc::kNotWellFormed,

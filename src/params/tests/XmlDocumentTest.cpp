@@ -158,6 +158,27 @@ TEST_P(XmlDocumentTest, RejectedExpressionsThrow) {
     }
 }
 
+// Nesting far deeper than any stack allows recursion: either the engine refuses the text
+// or every operation works; the process never crashes.
+TEST_P(XmlDocumentTest, DeepNestingIsRefusedOrHandledWithoutRecursion) {
+    const int depth = 200000;
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<a b=\"1\">";
+    text += "deep";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    CXmlDocument doc(GetParam());
+    try {
+        doc.LoadUtf8(text);
+    } catch (const CParamError& e) {
+        EXPECT_EQ(e.Code(), ParamErrc::kNotWellFormed);
+        return;
+    }
+    EXPECT_EQ(doc.DocumentElement().Text(), "deep");
+    EXPECT_NE(doc.SerializeUtf8().find(">deep<"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, XmlDocumentTest, ::testing::ValuesIn(EnginesUnderTest()),
                          EngineParamName);
 

@@ -11,6 +11,7 @@
 #include <oleauto.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,11 @@ public:
     explicit ComRef(T* p) : m_p(p) {} // adopts a reference
     ComRef(const ComRef&) = delete;
     ComRef& operator=(const ComRef&) = delete;
+    ComRef(ComRef&& other) noexcept : m_p(other.Detach()) {}
+    ComRef& operator=(ComRef&& other) noexcept {
+        Reset(other.Detach());
+        return *this;
+    }
     ~ComRef() {
         if (m_p)
             m_p->Release();
@@ -123,14 +129,27 @@ template <typename Visit> void ForEachChild(IXMLDOMNode* pNode, Visit visit) {
 }
 
 // The "text" property trims and normalises white space; the facade's Text() must give the
-// same characters as pugixml, so the text nodes are joined here.
+// same characters as pugixml, so the text nodes are joined here. Iterative, with the next
+// sibling of every open level on a stack: a hostile document may nest elements far deeper
+// than the stack allows recursion.
 void AppendText(IXMLDOMNode* pNode, std::string& out) {
-    ForEachChild(pNode, [&](IXMLDOMNode* pChild, DOMNodeType type) {
-        if (type == NODE_TEXT || type == NODE_CDATA_SECTION)
-            out += ValueOf(pChild);
-        else if (type == NODE_ELEMENT)
-            AppendText(pChild, out);
-    });
+    std::vector<ComRef<IXMLDOMNode>> pending(1);
+    Check(pNode->get_firstChild(pending.back().Out()), "IXMLDOMNode::get_firstChild");
+    while (!pending.empty()) {
+        if (!pending.back()) {
+            pending.pop_back();
+            continue;
+        }
+        ComRef<IXMLDOMNode> node = std::move(pending.back());
+        Check(node->get_nextSibling(pending.back().Out()), "IXMLDOMNode::get_nextSibling");
+        const DOMNodeType type = TypeOf(node.Get());
+        if (type == NODE_TEXT || type == NODE_CDATA_SECTION) {
+            out += ValueOf(node.Get());
+        } else if (type == NODE_ELEMENT) {
+            pending.emplace_back();
+            Check(node->get_firstChild(pending.back().Out()), "IXMLDOMNode::get_firstChild");
+        }
+    }
 }
 
 CXmlNodeList Select(IXMLDOMNode* pContext, std::string_view xpath) {
@@ -318,10 +337,19 @@ struct CXmlDocument::Impl {
     const char* pszEngine = "";
     bool bLoaded = false;
 
+    // A version that cannot be created, or that refuses one of the safety settings, is
+    // not used.
     bool TryCreate(const CLSID& clsid, const char* pszName) {
+        doc.Reset(nullptr);
         if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, kIidXmlDomDocument2,
                                     reinterpret_cast<void**>(doc.Out()))))
             return false;
+        try {
+            MakeSafe();
+        } catch (const CParamError&) {
+            doc.Reset(nullptr);
+            return false;
+        }
         pszEngine = pszName;
         return true;
     }
@@ -385,7 +413,6 @@ CXmlDocument::CXmlDocument(XmlEngine engine) : m_pImpl(std::make_unique<Impl>())
     }
     if (!created)
         throw CParamError(ParamErrc::kEngineUnavailable, "no MSXML DOMDocument could be created");
-    m_pImpl->MakeSafe();
 }
 CXmlDocument::~CXmlDocument() = default;
 CXmlDocument::CXmlDocument(CXmlDocument&&) noexcept = default;
@@ -396,9 +423,6 @@ void CXmlDocument::LoadUtf16(const std::u16string& text) {
 }
 
 void CXmlDocument::LoadUtf8(std::string_view text) {
-    if (!text.empty() &&
-        DeclaresDocumentType(text)) // checked on the bytes too: same verdict as pugixml
-        throw CParamError(ParamErrc::kDtdRefused, "document type declarations are not accepted");
     m_pImpl->Parse(Utf8ToUtf16(text));
 }
 
