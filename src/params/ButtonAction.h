@@ -1,7 +1,9 @@
 #pragma once
 // One entry of the button table: what a joystick button does, with the camera behaviour or
 // script record it acts on. An entry owns its payload; copies get their own payload (a
-// camera copy is made with CloneCameraBehaviour and sends nothing).
+// camera copy is made with CloneCameraBehaviour and sends nothing). Assigning over an entry
+// frees the payload it held: the button table, which must keep every behaviour it ever
+// held alive, retires an entry before overwriting it (ButtonTable.h).
 
 #include "camera/CameraBehaviour.h"
 #include "params/ParamRecords.h"

@@ -39,8 +39,8 @@ public:
     // out and the others are still bound.
     BindResult BindCameras(const std::vector<CameraParams>& cameras);
     BindResult BindScripts(const std::vector<ScriptParams>& scripts); // kOk or kEmpty
-    void BindRec(int nButton);    // -1: unbound
-    void BindDetect(int nButton); // -1: unbound
+    void BindRec(int nButton);                                        // -1: unbound
+    void BindDetect(int nButton);                                     // -1: unbound
 
     // The behaviour of the Camera entry at nButton; throws the integer
     // kWrongButtonActionKind when that entry is not a camera or the button is outside.

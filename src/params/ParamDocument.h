@@ -2,6 +2,11 @@
 // The parameter document of one Init or Config call: the parsed DOM, a byte-exact copy of
 // the text it was loaded from (what Config hands back on Cancel), and the runtime reads
 // that turn it into records. Every failure throws CParamError; the callers catch everything.
+//
+// Lists take every match in document order and single values the first match: two cameras
+// with one camera_id both get the presets of every list with that id; with two
+// authorization, rec or detect elements the first one counts. Nothing else is checked.
+// Numbers go through ParseDocumentInt / ParseDocumentUInt (NumberText.h) in both builds.
 
 #include "camera/CameraParams.h"
 #include "params/ParamRecords.h"

@@ -24,6 +24,8 @@
 // - A CXmlNode is a small copyable handle. It is valid only while its document lives.
 // - On Windows the calling thread must have initialised COM (the component's callers run
 //   in the host's apartment; tests call CoInitializeEx themselves).
+// - Serialisations are well-formed texts of the same document; the engines may spell
+//   insignificant details differently (<a/> or <a />, a line break after the declaration).
 // - Failures throw CParamError (ParamError.h).
 
 #include "params/ParamError.h"
