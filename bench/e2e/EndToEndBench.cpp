@@ -1,8 +1,8 @@
 // The component's end-to-end latency: from a state change of the (virtual) joystick, through
 // the input thread, the dispatch and the AXIS behaviour, to the arrival of the pan-tilt
 // request at a loopback camera. The baseline, measured in the same run against the same
-// camera, is the bare transport: connect, send the very bytes the component sent, receive,
-// close. Prints median and 99th percentile of both and their ratio.
+// camera, is the camera benchmark's plain request (connect, send, receive, close) of the
+// very bytes the component sent. Prints median and 99th percentile of both and their ratio.
 
 #include "component/JoystickDispatch.h"
 #include "component/tests/SiteDocument.h"
@@ -12,7 +12,7 @@
 
 #include "CameraTestServer.h"
 #include "LoopbackAddress.h"
-#include "camera/SocketOs.h"
+#include "PlainRequest.h"
 
 #include <algorithm>
 #include <chrono>
@@ -69,48 +69,30 @@ double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-// Joystick change to the pan-tilt request's arrival; each Move sends two requests, and the
-// next change waits until both have arrived, so the input thread is idle again.
-std::vector<double> MeasureComponent(CVirtualJoystick& joystick, CArrivals& arrivals) {
-    std::vector<double> samples;
-    size_t nRequests = 0;
-    for (int i = 0; i < kWarmUp + kSamples; ++i) {
-        const Clock::time_point start = Clock::now();
-        joystick.SetAxes(i % 2 ? 40 : -40, 0, 0);
-        const Clock::time_point arrived = arrivals.WaitFor(nRequests);
-        arrivals.WaitFor(nRequests + 1);
-        nRequests += 2;
-        if (i >= kWarmUp)
-            samples.push_back(Micros(arrived - start));
-    }
-    return samples;
+// Joystick change to the pan-tilt request's arrival. Each Move sends two requests; the next
+// change waits until both have arrived, so the input thread is idle again.
+double ComponentSample(CVirtualJoystick& joystick, CArrivals& arrivals, size_t& nRequests,
+                       int nPan) {
+    const Clock::time_point start = Clock::now();
+    joystick.SetAxes(nPan, 0, 0);
+    const Clock::time_point arrived = arrivals.WaitFor(nRequests);
+    arrivals.WaitFor(nRequests + 1);
+    nRequests += 2;
+    return Micros(arrived - start);
 }
 
-// The same bytes over a bare connection: connect, send, receive until the camera closes.
-std::vector<double> MeasureBaseline(const CameraTestServer& camera, const std::string& strBytes,
-                                    CArrivals& arrivals, size_t nRequests) {
-    std::vector<double> samples;
-    const std::uint32_t nAddress = sockos::ParseIPv4(camera.Address().c_str());
-    char buffer[512];
-    for (int i = 0; i < kWarmUp + kSamples; ++i) {
-        const Clock::time_point start = Clock::now();
-        sockos::Handle hSocket = sockos::CreateTcp();
-        sockos::Connect(hSocket, nAddress, 80, 1000);
-        sockos::Send(hSocket, strBytes.data(), static_cast<int>(strBytes.size()));
-        const Clock::time_point arrived = arrivals.WaitFor(nRequests++);
-        while (sockos::Receive(hSocket, buffer, sizeof buffer) > 0) {
-        }
-        sockos::Close(hSocket);
-        if (i >= kWarmUp)
-            samples.push_back(Micros(arrived - start));
-    }
-    return samples;
+// The camera benchmark's transport baseline with the very bytes the component sent: connect,
+// send, receive until the camera closes, close.
+double BaselineSample(const CameraTestServer& camera, const std::string& strBytes,
+                      CArrivals& arrivals, size_t& nRequests) {
+    const Clock::time_point start = Clock::now();
+    PlainRequest(camera.Address(), strBytes);
+    return Micros(arrivals.WaitFor(nRequests++) - start);
 }
 
 } // namespace
 
 int main() {
-    sockos::Startup();
     CArrivals arrivals;
     CameraTestServer camera(PickFreeLoopbackAddress());
     camera.SetRequestObserver([&](const CameraConnection&) { arrivals.Arrived(); });
@@ -131,23 +113,31 @@ int main() {
     dispatch.Load(document, static_cast<int>(pDevice->ButtonCount()));
     pDevice->Start(&dispatch);
 
-    const Figures component = Summarise(MeasureComponent(joystick, arrivals));
+    // Warm-up, which also yields the bytes of the component's pan-tilt request; then the two
+    // kinds of sample alternate, so that load on the machine falls on both alike.
+    size_t nRequests = 0;
+    for (int i = 0; i < kWarmUp; ++i)
+        ComponentSample(joystick, arrivals, nRequests, i % 2 ? 40 : -40);
+    const std::string strBytes = camera.Connections().front().strBytes;
+    std::vector<double> componentSamples, baselineSamples;
+    for (int i = 0; i < kSamples; ++i) {
+        componentSamples.push_back(
+            ComponentSample(joystick, arrivals, nRequests, i % 2 ? 40 : -40));
+        baselineSamples.push_back(BaselineSample(camera, strBytes, arrivals, nRequests));
+    }
     pDevice->Stop(&dispatch);
     pDevice->Release();
     SetJoystickBackendFactory({});
-
-    const std::vector<CameraConnection> connections = camera.Connections();
-    const Figures baseline = Summarise(
-        MeasureBaseline(camera, connections.front().strBytes, arrivals, connections.size()));
+    const Figures component = Summarise(componentSamples);
+    const Figures baseline = Summarise(baselineSamples);
 
     std::printf("end to end, joystick change -> pan-tilt request at the camera (%d samples)\n",
                 kSamples);
     std::printf("  %-44s median %8.1f us   p99 %8.1f us\n",
                 "component (input thread, dispatch, AXIS Move)", component.median, component.p99);
     std::printf("  %-44s median %8.1f us   p99 %8.1f us\n",
-                "baseline (connect + send of the same bytes)", baseline.median, baseline.p99);
+                "baseline (plain request of the same bytes)", baseline.median, baseline.p99);
     std::printf("  ratio component / baseline: median %.2fx, p99 %.2fx\n",
                 component.median / baseline.median, component.p99 / baseline.p99);
-    sockos::Cleanup();
     return 0;
 }
