@@ -184,13 +184,9 @@ TEST_F(ComServerTest, ObjectAnswersExactlyItsFourInterfacesWithOneIdentity) {
     }
 }
 
-TEST_F(ComServerTest, InitAndConfigAreNotImplementedYet) {
+TEST_F(ComServerTest, InitWithoutADocumentFails) {
     CComPtr<IJoystick> pJoystick = NewJoystick();
-    CComPtr<IJoystickConfig> pConfig;
-    ASSERT_EQ(S_OK, pJoystick.QueryInterface(IID_IJoystickConfig, pConfig));
-    EXPECT_EQ(E_FAIL, pJoystick->Init(0, nullptr)); // Init exists now: a null document fails
-    BSTR bstrParams = nullptr;
-    EXPECT_EQ(E_NOTIMPL, pConfig->Config(0, &bstrParams));
+    EXPECT_EQ(E_FAIL, pJoystick->Init(0, nullptr));
 }
 
 } // namespace
