@@ -100,6 +100,24 @@ TEST_F(InitThroughComTest, SecondInitIsRefusedAndTheFirstKeepsRunning) {
     EXPECT_EQ(other.RequestLines().size(), 0u);
 }
 
+TEST_F(InitThroughComTest, InitAndConfigShareOneDeviceReferenceGivenBackOnce) {
+    CEventLogSink sink;
+    CComPtr<IJoystick> pJoystick = NewJoystick(sink);
+    CComPtr<IJoystickConfig> pConfig;
+    ASSERT_EQ(S_OK, pJoystick.QueryInterface(IID_IJoystickConfig, pConfig));
+    BSTR bstrBroken = SysAllocString(L"<joystick>"); // fails before any dialog is shown
+    EXPECT_EQ(E_FAIL, pConfig->Config(reinterpret_cast<UINT_PTR>(m_hWnd), &bstrBroken));
+    SysFreeString(bstrBroken);
+    ASSERT_EQ(S_OK, Init(pJoystick.Get(), site.Xml()));
+    EXPECT_EQ(fake.Record().nCreateDeviceCalls, 1);
+    EXPECT_EQ(fake.Record().nLiveDevices, 1);
+    pConfig.Reset();
+    pJoystick.Reset();
+    // Had Init taken a reference of its own, the device would outlive the object.
+    EXPECT_EQ(fake.Record().nLiveDevices, 0);
+    EXPECT_EQ(fake.Record().nLiveDirectInputs, 0);
+}
+
 TEST_F(InitThroughComTest, ReleaseDuringASlowCameraRequestWaitsBoundedlyAndEndsDelivery) {
     CameraTestServer silent(PickFreeLoopbackAddress(), CameraReply::Silent);
     site.cameras = {{31, "SONY", silent.Address(), "2", {}}};

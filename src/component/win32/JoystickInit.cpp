@@ -23,8 +23,12 @@
 HRESULT CJoystick::Init(UINT_PTR hWnd, BSTR bstrJoystickParams) {
     if (m_dispatch.IsLoaded())
         return E_FAIL;
-    if (!m_pJoystickDevice)
-        m_pJoystickDevice = GetJoystickDevice(hWnd);
+    try {
+        if (!m_pJoystickDevice)
+            m_pJoystickDevice = GetJoystickDevice(hWnd);
+    } catch (...) {
+        return E_FAIL; // out of memory: nothing may escape a COM method
+    }
     if (!m_pJoystickDevice)
         return E_FAIL; // no controller: the document is not looked at
     try {
