@@ -3,13 +3,18 @@
 
 #include "EndToEndFixture.h"
 
-#include <algorithm>
-
 namespace {
 
 const Lines kAxisRest = {"/axis-cgi/com/ptz.cgi?continuouspantiltmove=0,0",
                          "/axis-cgi/com/ptz.cgi?continuouszoommove=0"};
 const Lines kSonyRest = {"/command/ptzf.cgi?move=stop,motor", "/command/ptzf.cgi?move=stop,zoom"};
+
+Lines Repeated(const Lines& lines, int nTimes) {
+    Lines result;
+    for (int i = 0; i < nTimes; ++i)
+        result.insert(result.end(), lines.begin(), lines.end());
+    return result;
+}
 
 // Two cameras with presets, rec, detect and a script, on a 12-button controller.
 class DispatchThroughComTest : public EndToEndTest {
@@ -79,12 +84,10 @@ TEST_F(DispatchThroughComTest, ActionButtonsCarryTheCurrentCamera) {
     EXPECT_EQ(threads[0], GetCurrentThreadId()) << "OnJoystickInit comes inside Init";
     for (size_t i = 1; i < threads.size(); ++i)
         EXPECT_NE(threads[i], GetCurrentThreadId()) << "button events come from the input thread";
-    // A release that the thread reads before the next press reports the centred stick, and
-    // so the current camera's rest movement; nothing else reaches a camera.
-    for (const std::string& strPath : PathsFrom(axis, 0))
-        EXPECT_NE(std::find(kAxisRest.begin(), kAxisRest.end(), strPath), kAxisRest.end());
-    for (const std::string& strPath : PathsFrom(sony, 0))
-        EXPECT_NE(std::find(kSonyRest.begin(), kSonyRest.end(), strPath), kSonyRest.end());
+    // Each release reports the centred stick, and so the current camera's rest movement;
+    // nothing else reaches a camera.
+    EXPECT_EQ(WaitForPaths(axis, 4), Repeated(kAxisRest, 2));
+    EXPECT_EQ(WaitForPaths(sony, 10), Repeated(kSonyRest, 5));
 }
 
 TEST_F(DispatchThroughComTest, PresetButtonsRecallThePresetsOfTheCurrentCameraOnly) {

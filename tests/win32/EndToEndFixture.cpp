@@ -84,6 +84,15 @@ HRESULT EndToEndTest::Init(IJoystick* pJoystick, const std::string& strUtf8Xml) 
     return hr;
 }
 
+bool EndToEndTest::WaitForRead(int nReads) {
+    for (int i = 0; i < 500; ++i) {
+        if (fake.Record().nGetDeviceStateCalls > nReads)
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
 void EndToEndTest::ClickAndSettle(unsigned nButton, const CameraTestServer& current,
                                   size_t nRequests) {
     const size_t nBefore = current.RequestLines().size();

@@ -32,11 +32,16 @@ protected:
     // Init with the host window and the text as a BSTR (UTF-16).
     HRESULT Init(IJoystick* pJoystick, const std::string& strUtf8Xml);
 
-    // Presses a button and lets it go once the thread has seen it: bWaitFor says it has.
+    // Presses a button, lets it go once the thread has seen it (bSeen says it has), and waits
+    // until the thread has read the released state. Every notification is reported, so a
+    // press that came while the thread was still awake from the last release would be read
+    // twice: each click is one report.
     template <class Seen> void Click(unsigned nButton, Seen bSeen) {
         fake.SetButton(nButton, TRUE);
         EXPECT_TRUE(bSeen()) << "button " << nButton;
+        const int nReads = fake.Record().nGetDeviceStateCalls;
         fake.SetButton(nButton, FALSE);
+        EXPECT_TRUE(WaitForRead(nReads)) << "release of button " << nButton;
     }
     void Click(unsigned nButton, const CEventLogSink& sink) {
         const size_t nCount = sink.Count() + 1;
@@ -46,6 +51,9 @@ protected:
     // it hears nothing for a while), and the release reports the centred stick, whose rest
     // movement (two requests for AXIS and SONY) is waited for as well.
     void ClickAndSettle(unsigned nButton, const CameraTestServer& current, size_t nRequests);
+
+    // True once the thread has read the state more than nReads times in all.
+    static bool WaitForRead(int nReads);
 
     static FakeDirectInput::Control fake;
     HWND m_hWnd = nullptr;
