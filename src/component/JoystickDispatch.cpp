@@ -77,14 +77,16 @@ int CJoystickDispatch::ProcessAxes(int nPan, int nTilt, int nZoom) {
 }
 
 void CJoystickDispatch::OnControllerLost() {
+    StopMovingCamera();
+}
+
+void CJoystickDispatch::StopMovingCamera() noexcept {
     try {
         StopIfMoving(m_pCurrentCamera);
     } catch (...) {
+        // Called from the input thread and from a destructor: a request that could not even
+        // be built changes nothing for them.
     }
-}
-
-void CJoystickDispatch::StopMovingCamera() {
-    StopIfMoving(m_pCurrentCamera);
 }
 
 int CJoystickDispatch::Move(CCameraBehaviour& camera, int nPan, int nTilt, int nZoom) {

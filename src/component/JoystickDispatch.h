@@ -49,7 +49,7 @@ public:
 
     // Joystick control has ended (the input thread no longer calls this object): a current
     // camera that still moves is told to stop.
-    void StopMovingCamera();
+    void StopMovingCamera() noexcept;
 
 private:
     int Move(CCameraBehaviour& camera, int nPan, int nTilt, int nZoom);
