@@ -81,7 +81,7 @@ private:
     HRESULT m_hr = E_FAIL;
 };
 
-int RunWithComponent(IJoystick* pJoystick, const std::wstring& strText) {
+int RunWithComponent(IJoystick* pJoystick, HWND hWnd, const std::wstring& strText) {
     CEventSink* pSink = new CEventSink;
     CEventConnection connection(pJoystick, pSink);
     pSink->Release(); // the connection holds it now
@@ -89,13 +89,8 @@ int RunWithComponent(IJoystick* pJoystick, const std::wstring& strText) {
         PrintError("cannot connect the event sink to the component");
         return kExitFailure;
     }
-    CHiddenWindow window;
-    if (window.Handle() == nullptr) {
-        PrintError("cannot create the host window");
-        return kExitFailure;
-    }
     BSTR bstrParams = SysAllocStringLen(strText.data(), static_cast<UINT>(strText.size()));
-    HRESULT hr = pJoystick->Init(reinterpret_cast<UINT_PTR>(window.Handle()), bstrParams);
+    HRESULT hr = pJoystick->Init(reinterpret_cast<UINT_PTR>(hWnd), bstrParams);
     SysFreeString(bstrParams);
     if (FAILED(hr)) {
         PrintError("Init failed. Usual causes: no game controller is attached, or the "
@@ -134,13 +129,17 @@ int RunRunCommand(const std::wstring& strParamsPath) {
         return kExitFailure;
     }
     int nExit = kExitFailure;
+    // The joystick is bound to this window: it outlives the component.
+    CHiddenWindow window;
     IJoystick* pJoystick = nullptr;
-    if (FAILED(CreateJoystickComponent(IID_IJoystick, reinterpret_cast<void**>(&pJoystick),
-                                       strError))) {
+    if (window.Handle() == nullptr) {
+        PrintError("cannot create the host window");
+    } else if (FAILED(CreateJoystickComponent(IID_IJoystick, reinterpret_cast<void**>(&pJoystick),
+                                              strError))) {
         PrintError(strError);
         nExit = kExitNotRegistered;
     } else {
-        nExit = RunWithComponent(pJoystick, strText);
+        nExit = RunWithComponent(pJoystick, window.Handle(), strText);
         // The last reference: the component stops its input thread before it goes.
         pJoystick->Release();
         if (nExit == kExitOk)
