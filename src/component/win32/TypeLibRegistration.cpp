@@ -58,8 +58,15 @@ HRESULT UnregisterModuleTypeLib(const std::wstring& strModulePath) {
     hr = pTypeLib->GetLibAttr(&pAttr);
     if (FAILED(hr))
         return hr;
-    hr = UnRegisterTypeLib(pAttr->guid, pAttr->wMajorVerNum, pAttr->wMinorVerNum, pAttr->lcid,
-                           pAttr->syskind);
+    // Unregistering what is not registered is no error, as for the registry entries (the
+    // platform itself answers E_INVALIDARG or TYPE_E_REGISTRYACCESS then).
+    BSTR bstrRegisteredPath = nullptr;
+    if (SUCCEEDED(QueryPathOfRegTypeLib(pAttr->guid, pAttr->wMajorVerNum, pAttr->wMinorVerNum,
+                                        pAttr->lcid, &bstrRegisteredPath))) {
+        SysFreeString(bstrRegisteredPath);
+        hr = UnRegisterTypeLib(pAttr->guid, pAttr->wMajorVerNum, pAttr->wMinorVerNum, pAttr->lcid,
+                               pAttr->syskind);
+    }
     pTypeLib->ReleaseTLibAttr(pAttr);
     return hr;
 }
