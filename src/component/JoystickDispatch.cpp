@@ -80,6 +80,10 @@ void CJoystickDispatch::OnControllerLost() {
     StopMovingCamera();
 }
 
+void CJoystickDispatch::OnInputSuspended() {
+    StopMovingCamera();
+}
+
 void CJoystickDispatch::StopMovingCamera() noexcept {
     try {
         StopIfMoving(m_pCurrentCamera);

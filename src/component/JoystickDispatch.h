@@ -46,6 +46,8 @@ public:
     int ProcessButton(int nButton) override;
     int ProcessAxes(int nPan, int nTilt, int nZoom) override;
     void OnControllerLost() override;
+    // The button capture took the input over: the camera must not turn unattended meanwhile.
+    void OnInputSuspended() override;
 
     // Joystick control has ended (the input thread no longer calls this object): a current
     // camera that still moves is told to stop.

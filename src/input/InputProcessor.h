@@ -11,4 +11,8 @@ public:
     // The controller stopped answering (a state read failed). Called once per loss, before
     // any further report; a camera still moving on the last report must be stopped here.
     virtual void OnControllerLost() {}
+    // Another handler took the input over (the button capture of the configuration dialog);
+    // this one hears nothing until that one stops. Called on the input thread before the new
+    // handler's first report, so a camera still moving on the last report can be stopped.
+    virtual void OnInputSuspended() {}
 };

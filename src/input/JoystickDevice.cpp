@@ -62,6 +62,8 @@ void CJoystickDevice::Start(CInputProcessor* pHandler) {
 void CJoystickDevice::Stop(CInputProcessor* pHandler) {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_handlers.erase(std::remove(m_handlers.begin(), m_handlers.end(), pHandler), m_handlers.end());
+    if (m_pLastCalled == pHandler)
+        m_pLastCalled = nullptr; // its holder may go now; another may reuse the address
     if (IsInputThread())
         return; // the caller is the call in progress; the thread re-checks the stack after it
     m_changed.wait(lock, [&] { return m_pCalling != pHandler; });
@@ -102,14 +104,38 @@ void CJoystickDevice::ThreadProc() {
         if (m_handlers.empty())
             break;
         CInputProcessor* pHandler = m_handlers.back();
-        m_pCalling = pHandler;
-        lock.unlock();
-        ReadState(*pHandler);
-        lock.lock();
-        m_pCalling = nullptr;
-        m_changed.notify_all();
+        if (CInputProcessor* pSuspended = TakeSuspendedHandler(pHandler)) {
+            CallHandler(lock, pSuspended, [pSuspended] { pSuspended->OnInputSuspended(); });
+            if (m_handlers.empty())
+                break;
+            pHandler = m_handlers.back();
+        }
+        m_pLastCalled = pHandler;
+        CallHandler(lock, pHandler, [this, pHandler] { ReadState(*pHandler); });
     }
     m_bThreadActive = false;
+    m_changed.notify_all();
+}
+
+CInputProcessor* CJoystickDevice::TakeSuspendedHandler(CInputProcessor* pActive) {
+    CInputProcessor* pLast = m_pLastCalled;
+    if (!pLast || pLast == pActive)
+        return nullptr;
+    m_pLastCalled = nullptr; // told once per suspension
+    // Only a handler still stacked is alive; one that was stopped is never called again.
+    const bool bStacked =
+        std::find(m_handlers.begin(), m_handlers.end(), pLast) != m_handlers.end();
+    return bStacked ? pLast : nullptr;
+}
+
+template <typename Call>
+void CJoystickDevice::CallHandler(std::unique_lock<std::mutex>& lock, CInputProcessor* pHandler,
+                                  Call call) {
+    m_pCalling = pHandler; // Stop(pHandler) waits for this call
+    lock.unlock();
+    call();
+    lock.lock();
+    m_pCalling = nullptr;
     m_changed.notify_all();
 }
 

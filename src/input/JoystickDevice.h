@@ -48,6 +48,10 @@ private:
 
     void ThreadProc();
     void ReadState(CInputProcessor& handler);
+    // The handler that heard the last report when another one is now active, once.
+    CInputProcessor* TakeSuspendedHandler(CInputProcessor* pActive);
+    template <typename Call>
+    void CallHandler(std::unique_lock<std::mutex>& lock, CInputProcessor* pHandler, Call call);
     bool IsInputThread() const { return std::this_thread::get_id() == m_threadId; }
     void WaitForThreadEnd(std::unique_lock<std::mutex>& lock);
 
@@ -59,6 +63,7 @@ private:
     std::condition_variable m_changed;
     std::vector<CInputProcessor*> m_handlers; // back() is the active one
     CInputProcessor* m_pCalling = nullptr;    // handler inside a call right now
+    CInputProcessor* m_pLastCalled = nullptr; // handler of the last report, while stacked
     std::thread m_thread;                     // not yet joined
     std::thread::id m_threadId;
     bool m_bThreadActive = false; // a thread exists and has not decided to end

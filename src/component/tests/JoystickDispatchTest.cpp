@@ -190,6 +190,7 @@ TEST_F(DispatchTest, CurrentCameraIsStoppedOnceWhenControlEndsOrTheControllerIsL
     const std::pair<const char*, End> ends[] = {
         {"control ended", &CJoystickDispatch::StopMovingCamera},
         {"controller lost", &CJoystickDispatch::OnControllerLost},
+        {"input taken over by the button capture", &CJoystickDispatch::OnInputSuspended},
     };
     const Paths rest = {"/command/ptzf.cgi?move=stop,motor", "/command/ptzf.cgi?move=stop,zoom"};
     Load();

@@ -41,6 +41,7 @@ public:
     int ProcessButton(int nButton) override;
     int ProcessAxes(int nPan, int nTilt, int nZoom) override;
     void OnControllerLost() override;
+    void OnInputSuspended() override;
 
     // Where the dispatch reports events to the host.
     IHostEvents& HostEvents() { return m_eventsProxy; }

@@ -61,3 +61,7 @@ int CJoystick::ProcessAxes(int nPan, int nTilt, int nZoom) {
 void CJoystick::OnControllerLost() {
     m_dispatch.OnControllerLost();
 }
+
+void CJoystick::OnInputSuspended() {
+    m_dispatch.OnInputSuspended();
+}

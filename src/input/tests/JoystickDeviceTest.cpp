@@ -137,12 +137,36 @@ TEST_F(JoystickDeviceTest, SecondHandlerSuspendsTheFirstUntilItStops) {
     pCaptureRef->Release();
 
     joystick.SetAxes(2, 0, 0);
-    ASSERT_TRUE(component.WaitFor(2));
+    ASSERT_TRUE(component.WaitFor(3));
     pComponentRef->Stop(&component);
     pComponentRef->Release();
 
-    EXPECT_EQ(component.Reports(), (std::vector<R>{R::Move(1, 0, 0), R::Move(2, 0, 0)}));
+    // The suspended component hears of it once, before the capture's first report, so it can
+    // stop a camera still moving; nothing else while suspended.
+    EXPECT_EQ(component.Reports(),
+              (std::vector<R>{R::Move(1, 0, 0), R::InputSuspended(), R::Move(2, 0, 0)}));
     EXPECT_EQ(capture.Reports(), (std::vector<R>{R::Press(4), R::Move(1, 0, 0)}));
+}
+
+TEST_F(JoystickDeviceTest, SuspensionIsToldOnlyToAHandlerThatHeardInputAndIsStillStacked) {
+    CJoystickDevice* pDevice = OpenDevice();
+    CRecordingHandler silent, capture;
+    // Started but never called: nothing to stop, nothing to tell.
+    pDevice->Start(&silent);
+    pDevice->Start(&capture);
+    joystick.SetAxes(3, 0, 0);
+    ASSERT_TRUE(capture.WaitFor(1));
+
+    // The capture heard input, then stopped: the handler below resumes with no notice for the
+    // stopped one, and a new handler at any address starts clean.
+    pDevice->Stop(&capture);
+    joystick.SetAxes(4, 0, 0);
+    ASSERT_TRUE(silent.WaitFor(1));
+    pDevice->Stop(&silent);
+    pDevice->Release();
+
+    EXPECT_EQ(silent.Reports(), std::vector<R>{R::Move(4, 0, 0)});
+    EXPECT_EQ(capture.Reports(), std::vector<R>{R::Move(3, 0, 0)});
 }
 
 TEST_F(JoystickDeviceTest, HolderThatGoesAwayIsNeverCalledWhileAnotherKeepsTheDevice) {

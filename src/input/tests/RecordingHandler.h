@@ -10,12 +10,13 @@
 
 // What a handler heard, in order.
 struct Report {
-    enum Kind { Button, Axes, Lost } kind;
+    enum Kind { Button, Axes, Lost, Suspended } kind;
     int a = 0, b = 0, c = 0;
 
     static Report Press(int n) { return {Button, n}; }
     static Report Move(int pan, int tilt, int zoom) { return {Axes, pan, tilt, zoom}; }
     static Report ControllerLost() { return {Lost}; }
+    static Report InputSuspended() { return {Suspended}; }
     bool operator==(const Report& o) const {
         return kind == o.kind && a == o.a && b == o.b && c == o.c;
     }
@@ -29,6 +30,8 @@ inline std::ostream& operator<<(std::ostream& os, const Report& r) {
         return os << "Axes(" << r.a << ", " << r.b << ", " << r.c << ")";
     case Report::Lost:
         return os << "Lost";
+    case Report::Suspended:
+        return os << "Suspended";
     }
     return os;
 }
@@ -44,6 +47,7 @@ public:
         return Record(Report::Move(nPan, nTilt, nZoom));
     }
     void OnControllerLost() override { Record(Report::ControllerLost()); }
+    void OnInputSuspended() override { Record(Report::InputSuspended()); }
 
     // Waits until at least n reports arrived; false after 10 s.
     bool WaitFor(size_t n) {
