@@ -1,5 +1,7 @@
 #include "input/win32/DirectInputBackend.h"
 
+#include "com/ModulePath.h"
+
 #include <stdexcept>
 
 namespace {
@@ -7,16 +9,6 @@ namespace {
 constexpr LONG kAxisMin = -100;
 constexpr LONG kAxisMax = 100;
 constexpr DWORD kDeadZone = 500; // 1/10000 of the range: 5 %
-
-// The code runs inside the component DLL (or a test program): DirectInput wants the
-// instance of the module that holds this code, not the host's executable.
-HINSTANCE ThisModule() {
-    HMODULE hModule = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ThisModule), &hModule);
-    return hModule;
-}
 
 // The header of a property addressed to one axis by its id.
 DIPROPHEADER AxisProperty(DWORD dwSize, DWORD dwType) {
@@ -31,6 +23,8 @@ DIPROPHEADER AxisProperty(DWORD dwSize, DWORD dwType) {
 } // namespace
 
 CDirectInputBackend::CDirectInputBackend() {
+    // The code runs inside the component DLL (or a test program): DirectInput wants the
+    // instance of the module that holds this code, not the host's executable.
     if (FAILED(DirectInput8Create(ThisModule(), DIRECTINPUT_VERSION, IID_IDirectInput8A,
                                   reinterpret_cast<void**>(&m_pDirectInput), nullptr)))
         throw std::runtime_error("DirectInput object create fail");
