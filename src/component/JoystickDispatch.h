@@ -1,13 +1,15 @@
 #pragma once
 // What the component does with joystick input once it runs: the button table built from
 // the parameter document, the current camera, and the dispatch of buttons and axes to
-// host events and camera requests. Portable; the COM object owns one and forwards its
-// input-thread calls to it, and reports through IHostEvents (its connection point).
+// host events and camera requests. Portable; the COM object owns one, starts it on the
+// device as the input thread's handler, and reports through IHostEvents (its connection
+// point).
 //
 // Threads: Load runs on the host's thread before the input thread starts; ProcessButton,
-// ProcessAxes and OnControllerLost run on the input thread; StopMovingCamera runs on the
-// host's thread after the input thread has stopped delivering to this object. No lock:
-// the table does not change after Load and only one thread at a time touches the rest.
+// ProcessAxes, OnControllerLost and OnInputSuspended run on the input thread;
+// StopMovingCamera runs on the host's thread after the input thread has stopped delivering
+// to this object. No lock: the table does not change after Load and only one thread at a
+// time touches the rest.
 //
 // A continuous move lasts until the camera is told to stop. So the dispatch remembers per
 // camera whether the last movement it sent was at rest, and sends the camera its rest

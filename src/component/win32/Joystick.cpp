@@ -26,9 +26,9 @@ CJoystick::CJoystick()
 
 CJoystick::~CJoystick() {
     if (m_pJoystickDevice) {
-        // Stop returns only once this object is no longer being called by the input thread;
+        // Stop returns only once the dispatch is no longer being called by the input thread;
         // the device itself may live on with other holders.
-        m_pJoystickDevice->Stop(this);
+        m_pJoystickDevice->Stop(&m_dispatch);
         // A camera still turning on the last stick report would otherwise never stop.
         m_dispatch.StopMovingCamera();
         m_pJoystickDevice->Release();

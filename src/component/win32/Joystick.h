@@ -1,20 +1,17 @@
 #pragma once
-// The component object, coclass Joystick: IJoystick, IJoystickConfig, the container of the
-// _IJoystickEvents connection point, and the input thread's handler once Init has run.
+// The component object, coclass Joystick: IJoystick, IJoystickConfig and the container of
+// the _IJoystickEvents connection point. Once Init has run, its dispatch is the input
+// thread's handler.
 // QueryInterface answers IUnknown, IJoystick, IJoystickConfig and
 // IConnectionPointContainer, nothing else. Every object holds a lock on the module.
 
 #include "component/JoystickDispatch.h"
 #include "component/win32/JoystickEventsProxy.h"
 #include "component/win32/RodaradoZovida_h.h"
-#include "input/InputProcessor.h"
 
 class CJoystickDevice;
 
-class CJoystick final : public IJoystick,
-                        public IJoystickConfig,
-                        public IConnectionPointContainer,
-                        public CInputProcessor {
+class CJoystick final : public IJoystick, public IJoystickConfig, public IConnectionPointContainer {
 public:
     // The class object's creation routine: a new object's riid interface, or the error of
     // that query with the object destroyed.
@@ -37,25 +34,20 @@ public:
     HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override;
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
 
-    // CInputProcessor, called on the input thread (JoystickInit.cpp).
-    int ProcessButton(int nButton) override;
-    int ProcessAxes(int nPan, int nTilt, int nZoom) override;
-    void OnControllerLost() override;
-    void OnInputSuspended() override;
-
     // Where the dispatch reports events to the host.
     IHostEvents& HostEvents() { return m_eventsProxy; }
     CProxy_IJoystickEvents& EventsProxy() { return m_eventsProxy; }
 
 private:
     CJoystick();
-    ~CJoystick() override;
+    ~CJoystick();
 
     LONG m_nRef = 0;
     // Declared first so that it goes last: sinks are released after everything else.
     CProxy_IJoystickEvents m_eventsProxy;
     // One counted reference to the shared device, taken by Init or Config; null before.
     CJoystickDevice* m_pJoystickDevice = nullptr;
-    // The button table, the current camera and what input does (JoystickInit.cpp).
+    // The button table, the current camera and what input does: the handler Init starts
+    // on the device (JoystickInit.cpp).
     CJoystickDispatch m_dispatch{m_eventsProxy};
 };

@@ -16,7 +16,7 @@
 // - A binding to a button the controller does not have is ignored; a document that leaves no
 //   camera to start with makes Init fail, so a running object always has a current camera
 //   (params/RuntimeBinding.h).
-// - Input stops reaching the object before it is freed: the destructor's Stop(this) returns
+// - Input stops reaching the object before it is freed: the destructor's Stop returns
 //   only once the input thread no longer calls it, even when another holder keeps the
 //   shared device running.
 
@@ -37,7 +37,7 @@ HRESULT CJoystick::Init(UINT_PTR hWnd, BSTR bstrJoystickParams) {
         document.Load(pText ? std::u16string(pText, SysStringLen(bstrJoystickParams))
                             : std::u16string());
         m_dispatch.Load(document, static_cast<int>(m_pJoystickDevice->ButtonCount()));
-        m_pJoystickDevice->Start(this);
+        m_pJoystickDevice->Start(&m_dispatch);
     } catch (...) {
         m_dispatch.Unload(); // the thread did not start: the object is not running
         return E_FAIL;
@@ -48,20 +48,4 @@ HRESULT CJoystick::Init(UINT_PTR hWnd, BSTR bstrJoystickParams) {
         // The joystick runs; a host event that could not be sent does not undo that.
     }
     return S_OK;
-}
-
-int CJoystick::ProcessButton(int nButton) {
-    return m_dispatch.ProcessButton(nButton);
-}
-
-int CJoystick::ProcessAxes(int nPan, int nTilt, int nZoom) {
-    return m_dispatch.ProcessAxes(nPan, nTilt, nZoom);
-}
-
-void CJoystick::OnControllerLost() {
-    m_dispatch.OnControllerLost();
-}
-
-void CJoystick::OnInputSuspended() {
-    m_dispatch.OnInputSuspended();
 }
