@@ -2,7 +2,7 @@
 
 #include "ComponentDll.h"
 
-#include <oleauto.h>
+#include "com/Bstr.h"
 
 #include <chrono>
 #include <memory>
@@ -13,13 +13,6 @@ namespace {
 
 std::unique_ptr<CComponentDll> g_pDll;
 DWORD g_dwClassCookie = 0;
-
-std::wstring Utf16(const std::string& s) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring ws(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), ws.data(), n);
-    return ws;
-}
 
 HWND HostWindow() {
     static HWND hWnd = [] {
@@ -77,11 +70,8 @@ CComPtr<IJoystick> EndToEndTest::NewJoystick(CEventLogSink& sink) {
 }
 
 HRESULT EndToEndTest::Init(IJoystick* pJoystick, const std::string& strUtf8Xml) {
-    const std::wstring strText = Utf16(strUtf8Xml);
-    BSTR bstrText = SysAllocStringLen(strText.data(), static_cast<UINT>(strText.size()));
-    const HRESULT hr = pJoystick->Init(reinterpret_cast<UINT_PTR>(m_hWnd), bstrText);
-    SysFreeString(bstrText);
-    return hr;
+    const CBstr bstrText = CBstr::FromUtf8(strUtf8Xml);
+    return pJoystick->Init(reinterpret_cast<UINT_PTR>(m_hWnd), bstrText.Get());
 }
 
 bool EndToEndTest::WaitForRead(int nReads) {
