@@ -1,5 +1,7 @@
 #include "ComponentDll.h"
 
+#include "com/ModulePath.h"
+
 namespace {
 
 template <class Fn> void Resolve(HMODULE hModule, const char* pszName, Fn& pfn) {
@@ -9,9 +11,8 @@ template <class Fn> void Resolve(HMODULE hModule, const char* pszName, Fn& pfn) 
 } // namespace
 
 std::wstring TestProgramFolder() {
-    wchar_t szPath[MAX_PATH * 4] = {};
-    GetModuleFileNameW(nullptr, szPath, MAX_PATH * 4);
-    std::wstring strPath = szPath;
+    std::wstring strPath;
+    GetModulePath(nullptr, strPath);
     return strPath.substr(0, strPath.find_last_of(L'\\') + 1);
 }
 
