@@ -1,6 +1,7 @@
 #include "camera/HttpReply.h"
 
 #include <cctype>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -35,10 +36,12 @@ std::string_view Trim(std::string_view text) {
 }
 
 // Parses digits of the given base that make up the whole text; false on anything else or
-// on a value beyond any reply we could read.
+// on a value beyond any reply we could read. Twelve digits can exceed a 32-bit size, so the
+// value is bounded as well as the text.
 bool ParseNumber(std::string_view text, int nBase, std::size_t* pnValue) {
     if (text.empty() || text.size() > 12)
         return false;
+    constexpr std::size_t kLargest = std::numeric_limits<std::size_t>::max();
     std::size_t nValue = 0;
     for (char c : text) {
         int nDigit;
@@ -49,6 +52,8 @@ bool ParseNumber(std::string_view text, int nBase, std::size_t* pnValue) {
         else if (nBase == 16 && c >= 'A' && c <= 'F')
             nDigit = c - 'A' + 10;
         else
+            return false;
+        if (nValue > (kLargest - nDigit) / nBase)
             return false;
         nValue = nValue * nBase + nDigit;
     }
@@ -82,9 +87,12 @@ bool IsChunkedBodyComplete(std::string_view reply, std::size_t nPos) {
         nPos = nLineEnd + 2;
         if (nSize == 0)
             break;
-        nPos += nSize + 2; // data and its CR LF
-        if (nPos > reply.size())
+        // The data and its CR LF must fit what is left. Compared, not added to nPos: a size
+        // near the largest one would carry the position round to where it was, for ever.
+        const std::size_t nLeft = reply.size() - nPos;
+        if (nSize > nLeft || nLeft - nSize < 2)
             return false;
+        nPos += nSize + 2;
     }
     // Trailer lines, if any, up to an empty line.
     for (;;) {

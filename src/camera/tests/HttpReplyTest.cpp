@@ -37,6 +37,12 @@ TEST(HttpReply, CompleteOnlyWhenHeadersAndAnnouncedBodyHaveArrived) {
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n7\r\n0\r\n\r\n\r\n\r\n", false},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 1000\r\n\r\n0\r\n\r\n",
          true},
+        // Sizes no reply could reach: neither wrapped round to a small number where a size
+        // is 32 bits wide, nor added to a position so that it comes back to where it was.
+        {"HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\n", false},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n100000000\r\n\r\n", false},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFF4\r\n", false},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFF\r\nx0\r\n\r\n", false},
         // Not an HTTP reply at all: only the connection's end or the limit ends the wait.
         {"hello\r\n\r\n", false},
         {"HTTP/1.1 abc\r\nContent-Length: 0\r\n\r\n", false},
