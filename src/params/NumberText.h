@@ -8,6 +8,10 @@
 #include <optional>
 #include <string_view>
 
+// text without the XML white space (space, tab, CR, LF) at either end; XPath's white space
+// is the same four characters.
+std::string_view TrimXmlSpace(std::string_view text);
+
 std::optional<std::int32_t> ParseDocumentInt(std::string_view text);
 std::optional<std::uint32_t> ParseDocumentUInt(std::string_view text); // "-0" is 0; "-1" fails
 

@@ -1,14 +1,12 @@
 #include "params/XPathNumber.h"
 
+#include "params/NumberText.h"
+
 #include <charconv>
 #include <limits>
 
 double XPathNumber(std::string_view text) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
+    text = TrimXmlSpace(text);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::size_t i = text.empty() || text.front() != '-' ? 0 : 1;
     std::size_t digits = 0;
