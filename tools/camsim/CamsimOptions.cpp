@@ -32,19 +32,21 @@ const char kCamsimHelp[] =
 
 namespace {
 
+// The one table of mode names: what the command line accepts is what the status line prints.
+const struct {
+    const char* pszName;
+    CameraReply reply;
+} kModes[] = {
+    {"ok", CameraReply::Ok},
+    {"large", CameraReply::Large},
+    {"silent", CameraReply::Silent},
+    {"keep-open", CameraReply::KeepOpen},
+    {"reset", CameraReply::Reset},
+    {"refuse", CameraReply::Refuse},
+    {"black-hole", CameraReply::BlackHole},
+};
+
 bool ParseReply(const std::string& strMode, CameraReply* pReply) {
-    const struct {
-        const char* pszName;
-        CameraReply reply;
-    } kModes[] = {
-        {"ok", CameraReply::Ok},
-        {"large", CameraReply::Large},
-        {"silent", CameraReply::Silent},
-        {"keep-open", CameraReply::KeepOpen},
-        {"reset", CameraReply::Reset},
-        {"refuse", CameraReply::Refuse},
-        {"black-hole", CameraReply::BlackHole},
-    };
     for (const auto& mode : kModes) {
         if (strMode == mode.pszName) {
             *pReply = mode.reply;
@@ -63,6 +65,14 @@ bool ParsePort(const std::string& strText, int* pnPort) {
 }
 
 } // namespace
+
+const char* CameraReplyName(CameraReply reply) {
+    for (const auto& mode : kModes) {
+        if (mode.reply == reply)
+            return mode.pszName;
+    }
+    return "?";
+}
 
 bool ParseCamsimOptions(const std::vector<std::string>& args, CamsimOptions* pOptions,
                         std::string* pstrError) {

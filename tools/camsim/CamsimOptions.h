@@ -21,4 +21,7 @@ struct CamsimOptions {
 bool ParseCamsimOptions(const std::vector<std::string>& args, CamsimOptions* pOptions,
                         std::string* pstrError);
 
+// The MODE word of a reply kind, as the command line spells it.
+const char* CameraReplyName(CameraReply reply);
+
 extern const char kCamsimHelp[];

@@ -21,25 +21,6 @@ extern "C" void OnStopSignal(int) {
     g_bStop = true;
 }
 
-const char* ReplyName(CameraReply reply) {
-    switch (reply) {
-    case CameraReply::Ok:
-        return "ok";
-    case CameraReply::Large:
-        return "large";
-    case CameraReply::Silent:
-        return "silent";
-    case CameraReply::KeepOpen:
-        return "keep-open";
-    case CameraReply::Reset:
-        return "reset";
-    case CameraReply::Refuse:
-        return "refuse";
-    default:
-        return "black-hole";
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -76,7 +57,7 @@ int main(int argc, char** argv) {
             cameras.back()->KeepRecords(false); // it prints them instead
             cameras.back()->SetRequestObserver(PrintRequest);
             std::fprintf(stderr, "camsim: %s:%d %s\n", camera.strAddress.c_str(), options.nPort,
-                         ReplyName(camera.reply));
+                         CameraReplyName(camera.reply));
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "camsim: %s\n", error.what());
