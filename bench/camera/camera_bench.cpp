@@ -5,6 +5,7 @@
 
 #include "camera/AxisBehaviour.h"
 #include "camera/CameraBehaviour.h"
+#include "camera/RequestTemplate.h"
 
 #include "CameraTestServer.h"
 #include "LoopbackAddress.h"
@@ -43,11 +44,6 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-std::string AxisRequest(const std::string& strAddress, const std::string& strPath) {
-    return "GET " + strPath + " HTTP/1.1\r\nHost: " + strAddress + "\r\nAuthorization: Basic " +
-           kCredentials + "\r\nConnection: Keep-Alive\r\n\r\n";
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,11 +55,11 @@ int main(int argc, char** argv) {
     params.strIp = camera.Address();
     params.strCredentials = kCredentials;
     CAxisBehaviour axis(params);
-    // The same two requests as Move(30, -40, 0).
+    // The same two requests as Move(30, -40, 0), laid out by the component's own template.
+    const CRequestTemplate request(camera.Address(), kCredentials, "Keep-Alive");
     const std::string strPanTilt =
-        AxisRequest(camera.Address(), "/axis-cgi/com/ptz.cgi?continuouspantiltmove=30,40");
-    const std::string strZoom =
-        AxisRequest(camera.Address(), "/axis-cgi/com/ptz.cgi?continuouszoommove=0");
+        request.Build("/axis-cgi/com/ptz.cgi?continuouspantiltmove=30,40");
+    const std::string strZoom = request.Build("/axis-cgi/com/ptz.cgi?continuouszoommove=0");
 
     const auto Baseline = [&] {
         return PlainRequest(camera.Address(), strPanTilt) &&
