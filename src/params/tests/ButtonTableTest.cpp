@@ -4,8 +4,7 @@
 #include "params/RuntimeBinding.h"
 #include "params/tests/EngineNames.h"
 
-#include "CameraTestServer.h"
-#include "LoopbackAddress.h"
+#include "camera/tests/CameraFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +14,6 @@ namespace {
 
 const char kJvcSpeedPath[] = "/api/param?camera.motion.pan.speed=100&camera.motion.tilt.speed=100";
 const char kJvcPreset3Path[] = "/api/param?camera.position(3).status=goto";
-
-std::vector<std::string> Paths(const CameraTestServer& server) {
-    std::vector<std::string> paths;
-    for (const std::string& line : server.RequestLines())
-        paths.push_back(line.substr(4, line.rfind(" HTTP/1.1") - 4));
-    return paths;
-}
 
 CameraParams Camera(int id, int button, CameraBrand brand = kBrandAxis,
                     const std::string& ip = "127.0.0.1") {
@@ -72,7 +64,7 @@ TEST(ButtonAction, AnEntryAnswersOnlyForItsOwnKind) {
 TEST(ButtonAction, CopiesOwnTheirPayloadAndAJvcCopySendsNothing) {
     CameraTestServer server(PickFreeLoopbackAddress());
     auto original = std::make_unique<ButtonAction>(Camera(21, 0, kBrandJvc, server.Address()));
-    EXPECT_EQ(Paths(server), std::vector<std::string>{kJvcSpeedPath});
+    EXPECT_EQ(PathsFrom(server, 0), std::vector<std::string>{kJvcSpeedPath});
 
     ButtonAction copy(*original);
     ButtonAction assigned;
@@ -84,7 +76,7 @@ TEST(ButtonAction, CopiesOwnTheirPayloadAndAJvcCopySendsNothing) {
     EXPECT_EQ(copy.Camera().GotoPreset(6), 0);
     EXPECT_EQ(assigned.Camera().CameraId(), 21);
     // Requests are synchronous: anything the copies had sent would stand before the preset.
-    EXPECT_EQ(Paths(server), (std::vector<std::string>{kJvcSpeedPath, kJvcPreset3Path}));
+    EXPECT_EQ(PathsFrom(server, 0), (std::vector<std::string>{kJvcSpeedPath, kJvcPreset3Path}));
 
     const ButtonAction script(Script(5, 1));
     ButtonAction scriptCopy = script;
@@ -129,7 +121,7 @@ TEST(ButtonTable, BindingsToButtonsTheDeviceLacksAreIgnoredAndSendNothing) {
     table.BindScripts({Script(7, 99), Script(8, -5)});
     table.BindRec(4);
     table.BindDetect(-1);
-    EXPECT_EQ(Paths(server),
+    EXPECT_EQ(PathsFrom(server, 0),
               std::vector<std::string>{kJvcSpeedPath}); // only the camera on button 1
     EXPECT_EQ(IdAt(table, 1), 3);
     for (int button : {0, 2, 3})
@@ -150,7 +142,7 @@ TEST(ButtonTable, AnOverwrittenCameraStaysUsableUntilTheTableGoes) {
     table.BindRec(0);
     EXPECT_EQ(first.CameraId(), 1);
     EXPECT_EQ(first.GotoPreset(6), 0); // still a working behaviour, not freed memory
-    EXPECT_EQ(Paths(server), (std::vector<std::string>{kJvcSpeedPath, kJvcPreset3Path}));
+    EXPECT_EQ(PathsFrom(server, 0), (std::vector<std::string>{kJvcSpeedPath, kJvcPreset3Path}));
 }
 
 // ---- The whole runtime load from a document ----
@@ -237,7 +229,7 @@ TEST_P(RuntimeBindingTest, TheTableTakesEveryKindInItsOrder) {
 TEST_P(RuntimeBindingTest, AJvcCameraSendsItsSpeedRequestOnceWhileTheTablesAreBuilt) {
     CameraTestServer server(PickFreeLoopbackAddress());
     RuntimeBinding binding = Bind(Document(CameraXml(17, "1", "jvc", server.Address())));
-    EXPECT_EQ(Paths(server), std::vector<std::string>{kJvcSpeedPath});
+    EXPECT_EQ(PathsFrom(server, 0), std::vector<std::string>{kJvcSpeedPath});
 }
 
 TEST_P(RuntimeBindingTest, NoStartingCameraFailsTheLoad) {
