@@ -3,7 +3,6 @@
 #include "input/StateDecoder.h"
 
 #include <algorithm>
-#include <system_error>
 
 namespace {
 
@@ -45,9 +44,11 @@ void CJoystickDevice::Start(CInputProcessor* pHandler) {
             m_bThreadActive = true;
             try {
                 m_thread = std::thread([this] { ThreadProc(); });
-            } catch (const std::system_error&) {
-                // No thread, no input: the handler stays stacked, a later Start tries again
-                // and Stop still works. Nothing may escape into the caller's COM method.
+            } catch (...) {
+                // No thread (none to be had, or no memory for its state), no input: the
+                // handler stays stacked, a later Start tries again and Stop still works,
+                // which a flag left set would make wait forever. Nothing may escape into
+                // the caller's COM method.
                 m_bThreadActive = false;
                 return;
             }
