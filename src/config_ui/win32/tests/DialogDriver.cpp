@@ -39,47 +39,49 @@ void Walk(HWND hTree, HTREEITEM hFirst, int depth,
     }
 }
 
+// Asks ready every 10 ms until it answers true or timeoutMs have passed; it is always asked
+// at least once, so a timeout of 0 checks the present state.
+template <typename Ready> bool Poll(int timeoutMs, Ready ready) {
+    for (int waited = 0;; waited += 10) {
+        if (ready())
+            return true;
+        if (waited >= timeoutMs)
+            return false;
+        Sleep(10);
+    }
+}
+
 } // namespace
 
 HWND WaitForWindow(DWORD threadId, const std::wstring& caption, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
-        HWND found = nullptr;
+    HWND found = nullptr;
+    Poll(timeoutMs, [&] {
         ForEachThreadWindow(threadId, [&](HWND hWnd) {
             if (!found && IsWindowVisible(hWnd) && WindowText(hWnd) == caption)
                 found = hWnd;
         });
-        if (found)
-            return found;
-        Sleep(10);
-    }
-    return nullptr;
+        return found != nullptr;
+    });
+    return found;
 }
 
 HWND WaitForProcessWindow(DWORD processId, const std::wstring& caption, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
-        HWND found = nullptr;
-        const std::function<void(HWND)> visit = [&](HWND hWnd) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(hWnd, &owner);
-            if (!found && owner == processId && IsWindowVisible(hWnd) &&
-                WindowText(hWnd) == caption)
-                found = hWnd;
-        };
+    HWND found = nullptr;
+    const std::function<void(HWND)> visit = [&](HWND hWnd) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hWnd, &owner);
+        if (!found && owner == processId && IsWindowVisible(hWnd) && WindowText(hWnd) == caption)
+            found = hWnd;
+    };
+    Poll(timeoutMs, [&] {
         EnumWindows(&VisitWindow, reinterpret_cast<LPARAM>(&visit));
-        if (found)
-            return found;
-        Sleep(10);
-    }
-    return nullptr;
+        return found != nullptr;
+    });
+    return found;
 }
 
 bool WaitUntilGone(HWND hWnd, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
-        if (!IsWindow(hWnd))
-            return true;
-        Sleep(10);
-    }
-    return false;
+    return Poll(timeoutMs, [&] { return !IsWindow(hWnd); });
 }
 
 void CancelAllDialogs(DWORD threadId) {

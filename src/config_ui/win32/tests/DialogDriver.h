@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+// The waits look at least once, then every 10 ms until timeoutMs have passed; with a
+// timeout of 0 they only check what is there now.
 // A top-level window of thread threadId with exactly this caption; null after timeoutMs.
 HWND WaitForWindow(DWORD threadId, const std::wstring& caption, int timeoutMs = 10000);
 // A visible top-level window of process processId with this caption; null after timeoutMs.
