@@ -37,6 +37,14 @@ int CJBtnPressDlg::ProcessButton(int nButton) {
     return 0;
 }
 
+BOOL CJBtnPressDlg::OnInitDialog() {
+    // The input thread may have reported before the window existed, when it could not post.
+    const std::uint16_t button = m_wPressedButton.load();
+    if (button != kNoButton)
+        End(button);
+    return TRUE;
+}
+
 bool CJBtnPressDlg::OnCommand(int id, int code) {
     if (id != IDCANCEL || code != BN_CLICKED)
         return false;

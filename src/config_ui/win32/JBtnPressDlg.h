@@ -15,14 +15,15 @@ public:
     // Stick movement has no effect while a button is awaited.
     int ProcessAxes(int, int, int) override { return 0; }
 
-    // The last press delivered, 0xFFFF when none was.
-    std::uint16_t PressedButton() const { return m_wPressedButton.load(); }
-
 private:
+    static constexpr std::uint16_t kNoButton = 0xFFFF;
+
+    BOOL OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    std::atomic<std::uint16_t> m_wPressedButton{0xFFFF};
+    // The last press delivered, kNoButton until one is.
+    std::atomic<std::uint16_t> m_wPressedButton{kNoButton};
 };
 
 // Captures one button from the shared joystick device (borrowed, never created): the

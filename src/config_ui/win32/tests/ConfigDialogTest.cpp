@@ -9,6 +9,7 @@
 #include "input/JoystickDevice.h"
 #include "input/virtual/VirtualJoystick.h"
 #include "params/TextUtf.h"
+#include "resources/ConfigDialogIds.h"
 
 #include <objbase.h>
 
@@ -337,6 +338,30 @@ TEST_F(ConfigDialogTest, DocumentFailuresCloseTheDialogAndAreRaised) {
 TEST(CaptureButtonTest, WithoutADeviceReturnsAtOnceWithoutAWindow) {
     EXPECT_EQ(GetExistingJoystickDevice(), nullptr);
     EXPECT_EQ(CaptureButton(), -1);
+}
+
+TEST(CaptureButtonTest, APressReportedBeforeTheWindowExistsEndsTheCapture) {
+    // The input thread can be quicker than the dialog: its press comes while there is no
+    // window to post to. A capture window that shows anyway is cancelled, so nothing hangs.
+    CJBtnPressDlg dialog;
+    dialog.ProcessButton(4);
+    const DWORD ui = GetCurrentThreadId();
+    std::atomic<bool> returned{false};
+    bool shown = false;
+    std::thread guard([&] {
+        while (!returned && !shown) {
+            if (HWND capture = WaitForWindow(ui, kCaptureCaption, 0)) {
+                shown = true;
+                Click(capture, IDCANCEL);
+            }
+            Sleep(10);
+        }
+    });
+    const INT_PTR result = dialog.RunModal(IDD_JBTN_PRESS);
+    returned = true;
+    guard.join();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(result, 4);
 }
 
 } // namespace
