@@ -1,3 +1,4 @@
+#include "camera/SocketAddress.h"
 #include "camera/SocketOs.h"
 
 #include <winsock2.h>
@@ -64,10 +65,7 @@ int Connect(Handle hSocket, std::uint32_t nAddress, std::uint16_t nPort, int nLi
     if (ioctlsocket(s, FIONBIO, &nNonBlocking) != 0)
         return WSAGetLastError();
 
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(nPort);
-    addr.sin_addr.s_addr = nAddress;
+    const sockaddr_in addr = MakeIPv4Address(nAddress, nPort);
     int nError = 0;
     if (connect(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         nError = WSAGetLastError();

@@ -1,4 +1,5 @@
 #include "ServerSocketOs.h"
+#include "camera/SocketAddress.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -11,14 +12,6 @@ namespace sockos {
 
 namespace {
 
-sockaddr_in MakeAddress(std::uint32_t nAddress, std::uint16_t nPort) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(nPort);
-    addr.sin_addr.s_addr = nAddress;
-    return addr;
-}
-
 int BoundSocket(std::uint32_t nAddress, std::uint16_t nPort) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (fd < 0)
@@ -27,7 +20,7 @@ int BoundSocket(std::uint32_t nAddress, std::uint16_t nPort) {
     // server off the address. A listening socket still excludes any other.
     const int nOn = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &nOn, sizeof nOn);
-    const sockaddr_in addr = MakeAddress(nAddress, nPort);
+    const sockaddr_in addr = MakeIPv4Address(nAddress, nPort);
     if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         close(fd);
         return -1;
@@ -65,7 +58,7 @@ Handle StartConnect(std::uint32_t nAddress, std::uint16_t nPort) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
     if (fd < 0)
         return kNoSocket;
-    const sockaddr_in addr = MakeAddress(nAddress, nPort);
+    const sockaddr_in addr = MakeIPv4Address(nAddress, nPort);
     connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
     return fd;
 }

@@ -1,4 +1,5 @@
 #include "ServerSocketOs.h"
+#include "camera/SocketAddress.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -13,20 +14,12 @@ SOCKET Native(Handle hSocket) {
     return static_cast<SOCKET>(hSocket);
 }
 
-sockaddr_in MakeAddress(std::uint32_t nAddress, std::uint16_t nPort) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(nPort);
-    addr.sin_addr.s_addr = nAddress;
-    return addr;
-}
-
 // No SO_REUSEADDR here: on Windows it would let a second server take a port in use.
 SOCKET BoundSocket(std::uint32_t nAddress, std::uint16_t nPort) {
     const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET)
         return s;
-    const sockaddr_in addr = MakeAddress(nAddress, nPort);
+    const sockaddr_in addr = MakeIPv4Address(nAddress, nPort);
     if (bind(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         closesocket(s);
         return INVALID_SOCKET;
@@ -63,7 +56,7 @@ Handle StartConnect(std::uint32_t nAddress, std::uint16_t nPort) {
         return kNoSocket;
     u_long nNonBlocking = 1;
     ioctlsocket(s, FIONBIO, &nNonBlocking);
-    const sockaddr_in addr = MakeAddress(nAddress, nPort);
+    const sockaddr_in addr = MakeIPv4Address(nAddress, nPort);
     connect(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
     return static_cast<Handle>(s);
 }
