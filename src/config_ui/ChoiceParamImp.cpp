@@ -42,6 +42,6 @@ int CChoiceParamImp::ChooseButton() {
     if (number < 0)
         return 0;
     m_chosen = m_items[static_cast<std::size_t>(index)];
-    RequireNode(m_chosen, "child::jbutton_number").SetText(std::to_string(number));
+    RequireChild(m_chosen, "jbutton_number").SetText(std::to_string(number));
     return 1;
 }

@@ -8,18 +8,18 @@ namespace {
 std::string NamePart(const CXmlNode& element, int kind) {
     switch (kind) {
     case kKindCamera:
-        return " " + RequireNode(element, "child::camera_name").Text();
+        return " " + RequireChild(element, "camera_name").Text();
     case kKindScript:
-        return RequireNode(element, "child::script_name").Text();
+        return RequireChild(element, "script_name").Text();
     case kKindPreset:
-        return RequireNode(element, "child::preset_name").Text();
+        return RequireChild(element, "preset_name").Text();
     default:
         return {};
     }
 }
 
 std::string ButtonSuffix(const CXmlNode& element) {
-    CXmlNode button = element.SelectSingleNode("child::jbutton_number");
+    CXmlNode button = ChildElement(element, "jbutton_number");
     std::string number = button ? button.Text() : std::string();
     return number.empty() ? config_texts::kNoButtonSuffix : config_texts::kButtonSuffix + number;
 }

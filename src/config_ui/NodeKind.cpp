@@ -41,9 +41,24 @@ CXmlNode RequireNode(const CXmlNode& context, const std::string& xpath) {
     return node;
 }
 
-CXmlNode RequireNode(const CXmlDocument& document, const std::string& xpath) {
-    CXmlNode node = document.SelectSingleNode(xpath);
-    if (!node)
-        throw CParamError(ParamErrc::kMissingNode, "missing node: " + xpath);
-    return node;
+CXmlNodeList ChildElements(const CXmlNode& element, std::string_view name) {
+    CXmlNodeList found;
+    for (CXmlNode& child : element.Children())
+        if (child.IsElement() && child.Name() == name)
+            found.push_back(std::move(child));
+    return found;
+}
+
+CXmlNode ChildElement(const CXmlNode& element, std::string_view name) {
+    for (CXmlNode& child : element.Children())
+        if (child.IsElement() && child.Name() == name)
+            return std::move(child);
+    return {};
+}
+
+CXmlNode RequireChild(const CXmlNode& element, std::string_view name) {
+    CXmlNode child = ChildElement(element, name);
+    if (!child)
+        throw CParamError(ParamErrc::kMissingNode, "missing element: " + std::string(name));
+    return child;
 }

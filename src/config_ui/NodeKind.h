@@ -5,6 +5,7 @@
 #include "params/XmlDocument.h"
 
 #include <string>
+#include <string_view>
 
 enum NodeKind : int {
     kKindRoot = 0,
@@ -40,4 +41,12 @@ int RequireDocumentInt(const std::string& text);
 
 // The node at xpath below context; CParamError (kMissingNode) when there is none.
 CXmlNode RequireNode(const CXmlNode& context, const std::string& xpath);
-CXmlNode RequireNode(const CXmlDocument& document, const std::string& xpath);
+
+// The child elements named name, in document order: what "child::name" selects. Read from
+// the children directly, because an XPath query for each element of a large site costs
+// several times as much on MSXML.
+CXmlNodeList ChildElements(const CXmlNode& element, std::string_view name);
+// The first of them, or a null node.
+CXmlNode ChildElement(const CXmlNode& element, std::string_view name);
+// The first of them; CParamError (kMissingNode) when there is none.
+CXmlNode RequireChild(const CXmlNode& element, std::string_view name);

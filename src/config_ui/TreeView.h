@@ -18,6 +18,8 @@ public:
     virtual void DeleteItem(TreeItem item) = 0;
     virtual std::uintptr_t GetItemData(TreeItem item) const = 0;
     virtual TreeItem GetFirstChild(TreeItem item) const = 0;
+    // The item after item under the same parent; 0 for the last.
+    virtual TreeItem GetNextSibling(TreeItem item) const = 0;
     virtual bool HasChildren(TreeItem item) const = 0;
     virtual TreeItem GetSelection() const = 0;
     // Selects item (0 clears the selection); the owner hears of every change.

@@ -283,4 +283,111 @@ TEST_F(ConfigEditTest, DuplicateCheckNeverReadsDocumentTextAsQuery) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST_F(ConfigEditTest, RefusedNumberIsUndoneBeforeTheMessageAndNothingInterleavesWithIt) {
+    // While the box is up the dialog's other messages still run: Delete or Change on the
+    // same item must neither undo the user's edit nor act on the half-done one.
+    struct Case {
+        const char* what;
+        const char* item; // selected when the flow starts
+        const char* choose;
+        const char* element; // whose number is refused
+        const char* restored;
+        void (CJoystickConfigImp::*flow)();
+        void (CJoystickConfigImp::*duringBox)();
+    };
+    const Case cases[] = {
+        {"Change, Delete during the box", "Lights on - кнопка 5", "",
+         "//script[script_name='Lights on']", "5", &CJoystickConfigImp::ChangeButton,
+         &CJoystickConfigImp::DeleteButton},
+        {"Change, Change during the box", "Lights on - кнопка 5", "",
+         "//script[script_name='Lights on']", "5", &CJoystickConfigImp::ChangeButton,
+         &CJoystickConfigImp::ChangeButton},
+        {"Add on the detector, Delete during the box", "Детектор вкл/выкл - нет", "", "//detect",
+         "", &CJoystickConfigImp::AddButton, &CJoystickConfigImp::DeleteButton},
+        {"Add on a group, Delete during the box", "Сценарии", "Alarm", kAlarm, "",
+         &CJoystickConfigImp::AddButton, &CJoystickConfigImp::DeleteButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(RichDocument());
+        prompts = CScriptedPrompts();
+        const std::string before = document.SerializeUtf8();
+        const Lines treeBefore = tree.Dump();
+        TreeItem item = Select(c.item);
+        prompts.choose = c.choose;
+        prompts.captures = {3, 9}; // Gate's switch button, then a free one
+        std::string duringBox = "(no box)";
+        prompts.whileMessage = [&] {
+            duringBox = ButtonText(c.element);
+            (*imp.*c.duringBox)();
+        };
+        (*imp.*c.flow)();
+        EXPECT_EQ(duringBox, c.restored);
+        EXPECT_EQ(prompts.messages, Lines{kButtonUsed});
+        EXPECT_EQ(document.SerializeUtf8(), before);
+        EXPECT_EQ(tree.Dump(), treeBefore);
+        EXPECT_EQ(tree.GetSelection(), item);
+        ExpectTreeMatchesDocument();
+    }
+}
+
+TEST_F(ConfigEditTest, CameraDeletedAndAddedBackShowsEachPresetGroupOnce) {
+    // Gate's preset group stands under the root since the tree was built.
+    Select(" Gate - кнопка 3");
+    imp->DeleteButton();
+    EXPECT_EQ(tree.Find("Door - кнопка 4"), 0u) << "presets of an unbound camera are hidden";
+    EXPECT_EQ(ButtonText("//preset[preset_name='Door']"), "4");
+    ExpectTreeMatchesDocument();
+
+    Select("Переключение камер");
+    prompts.choose = " Gate";
+    prompts.captures = {3};
+    imp->AddButton();
+    TreeItem gate = tree.Find(" Gate - кнопка 3");
+    ASSERT_NE(gate, 0u);
+    TreeItem door = tree.Find("Door - кнопка 4");
+    ASSERT_NE(door, 0u);
+    EXPECT_EQ(tree.Get(tree.Get(door).parent).parent, gate);
+    ExpectTreeMatchesDocument();
+
+    // An edit through the one item shows in the one label.
+    tree.Select(door);
+    prompts.captures = {6};
+    imp->ChangeButton();
+    EXPECT_EQ(ButtonText("//preset[preset_name='Door']"), "6");
+    EXPECT_EQ(tree.Get(door).label, "Door - кнопка 6");
+    ExpectTreeMatchesDocument();
+
+    // The same after Delete on the whole group, for a camera whose presets came with Add.
+    BindYardByAdd();
+    Select("Переключение камер");
+    imp->DeleteButton();
+    ExpectTreeMatchesDocument();
+    for (const auto& [camera, button] : {std::pair{" Gate", 3}, std::pair{" Yard", 8}}) {
+        Select("Переключение камер");
+        prompts.choose = camera;
+        prompts.captures = {button};
+        imp->AddButton();
+    }
+    EXPECT_EQ(tree.Dump(),
+              (Lines{"0|Джойстик", "1|Запись вкл/выкл - кнопка 0", "1|Детектор вкл/выкл - нет",
+                     "1|Переключение камер", "2| Gate - кнопка 3", "3|Пресеты",
+                     "2| Yard - кнопка 8", "3|Пресеты", "1|Сценарии", "2|Lights on - кнопка 5"}));
+    ExpectTreeMatchesDocument();
+}
+
+TEST_F(ConfigEditTest, PresetGroupOfTwoCamerasWithOneIdentifierFollowsTheFirstCamera) {
+    // Which camera decides is the first one of the identifier, as when the tree is built.
+    Build("<joystick><camera_switch_list in_tree='1' node_type='3'>" + Camera(5, "First", "1") +
+          Camera(5, "Second", "2") + "</camera_switch_list>" + PresetGroup(5, Preset(1, "P", "7")) +
+          "</joystick>");
+    Select(" Second - кнопка 2");
+    imp->DeleteButton();
+    EXPECT_NE(tree.Find("P - кнопка 7"), 0u);
+    Select(" First - кнопка 1");
+    imp->DeleteButton();
+    EXPECT_EQ(tree.Find("P - кнопка 7"), 0u);
+    ExpectTreeMatchesDocument();
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "config_ui/ChoiceParamImp.h"
 #include "config_ui/ConfigPrompts.h"
+#include "config_ui/ItemLabel.h"
 #include "config_ui/JoystickConfigImp.h"
 #include "config_ui/tests/InMemoryListView.h"
 #include "config_ui/tests/InMemoryTreeView.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,10 +59,15 @@ inline std::string RichDocument() {
 }
 
 // Prompts driven by the test: captures come from a queue (-1 when empty, as a cancelled
-// capture), the choice dialog picks the entry labelled choose (none: cancelled).
+// capture), the choice dialog picks the entry labelled choose (none: cancelled), and
+// whileMessage runs while a message box is up, as the dialog's other messages may.
 class CScriptedPrompts : public IConfigPrompts {
 public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowMessage(const std::string& text) override {
+        messages.push_back(text);
+        if (whileMessage)
+            whileMessage();
+    }
     int CaptureButton() override {
         ++captureRuns;
         if (captures.empty())
@@ -89,6 +96,7 @@ public:
 
     std::deque<int> captures;
     std::string choose;
+    std::function<void()> whileMessage;
     std::vector<std::string> messages;
     std::vector<std::string> choiceEntries;
     int captureRuns = 0;
@@ -118,6 +126,24 @@ protected:
         return node ? node.Text() : "?";
     }
     unsigned SelectedMask() { return imp->GetAllowedActions(tree.GetSelection()); }
+    // Every item but the root stands for one element of its own, through a record that
+    // names the item, and reads what the document says now.
+    void ExpectTreeMatchesDocument() {
+        std::vector<CXmlNode> shown;
+        for (const auto& entry : tree.DepthFirst({tree.Root()})) {
+            if (entry.first == tree.Root())
+                continue;
+            const ItemRecord* record = imp->GetItemRecord(entry.first);
+            ASSERT_NE(record, nullptr) << tree.Get(entry.first).label;
+            EXPECT_EQ(record->m_hItem, entry.first);
+            EXPECT_EQ(tree.Get(entry.first).label,
+                      BuildItemLabel(record->m_pNode, record->m_nKind, true));
+            for (const CXmlNode& earlier : shown)
+                EXPECT_FALSE(earlier == record->m_pNode)
+                    << "shown twice: " << tree.Get(entry.first).label;
+            shown.push_back(record->m_pNode);
+        }
+    }
 
     CXmlDocument document;
     CScriptedPrompts prompts;

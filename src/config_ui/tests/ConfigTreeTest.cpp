@@ -2,6 +2,7 @@
 
 #include "config_ui/ItemLabel.h"
 #include "config_ui/NodeKind.h"
+#include "config_ui/tests/BoundedStack.h"
 #include "config_ui/tests/ConfigFixture.h"
 
 namespace {
@@ -183,6 +184,50 @@ TEST_F(ConfigTreeTest, ActionMasks) {
     for (const auto& [label, mask] : cases)
         EXPECT_EQ(imp->GetAllowedActions(tree.Find(label)), mask) << label;
     EXPECT_EQ(imp->GetAllowedActions(0), 0u);
+}
+
+TEST(ConfigTreeDepthTest, DeeplyNestedGroupsGiveATreeOnTheStackOfAHostThread) {
+    // 20,000 nested groups overflow the 1 MB stack of a host's main thread when the tree is
+    // built by recursion. An engine may refuse so deep a document; one that loads it gets
+    // its whole tree.
+    const int kDepth = 20000;
+    std::string text = "<joystick>";
+    for (int i = 0; i < kDepth; ++i)
+        text += "<g in_tree='1' node_type='5'>";
+    text += Script(1, "S", "1");
+    for (int i = 0; i < kDepth; ++i)
+        text += "</g>";
+    text += "</joystick>";
+    bool loaded = false;
+    std::string engine;
+    int depth = 0;
+    Lines deepest;
+    RunWithStackOf(1 << 20, [&] {
+        CXmlDocument document;
+        engine = document.EngineName();
+        try {
+            document.LoadUtf8(text);
+        } catch (const CParamError&) {
+            return;
+        }
+        loaded = true;
+        CScriptedPrompts prompts;
+        CInMemoryTreeView tree;
+        CJoystickConfigImp(document, prompts).BuildTree(tree);
+        TreeItem item = tree.Root();
+        for (TreeItem child = tree.GetFirstChild(item); child != 0;
+             child = tree.GetFirstChild(item)) {
+            item = child;
+            ++depth;
+        }
+        deepest = {tree.Get(tree.Get(item).parent).label, tree.Get(item).label};
+    });
+    if (!loaded) {
+        EXPECT_NE(engine, "pugixml") << "the native engine loads it";
+        return;
+    }
+    EXPECT_EQ(depth, kDepth + 1);
+    EXPECT_EQ(deepest, (Lines{"Сценарии", "S - кнопка 1"}));
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #pragma once
 // A tree view kept in memory, so that the configuration logic can be tested without a
-// window system. Dump() lists the items depth first as "<depth>|<label>" lines.
+// window system. Dump() lists the items depth first as "<depth>|<label>" lines. Nothing
+// here recurses: trees may be as deep as a document nests its groups.
 
 #include "config_ui/TreeView.h"
 
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CInMemoryTreeView : public ITreeView {
@@ -29,19 +31,23 @@ public:
         m_items.at(item).label = label;
     }
     void DeleteItem(TreeItem item) override {
-        Item& it = m_items.at(item);
-        while (!it.children.empty())
-            DeleteItem(it.children.front());
-        auto& siblings = ChildrenOf(it.parent);
+        auto& siblings = ChildrenOf(m_items.at(item).parent);
         siblings.erase(std::find(siblings.begin(), siblings.end(), item));
-        if (m_selection == item)
-            m_selection = 0;
-        m_items.erase(item);
+        for (const auto& gone : DepthFirst({item})) {
+            if (m_selection == gone.first)
+                m_selection = 0;
+            m_items.erase(gone.first);
+        }
     }
     std::uintptr_t GetItemData(TreeItem item) const override { return m_items.at(item).data; }
     TreeItem GetFirstChild(TreeItem item) const override {
         const auto& c = m_items.at(item).children;
         return c.empty() ? 0 : c.front();
+    }
+    TreeItem GetNextSibling(TreeItem item) const override {
+        const auto& siblings = ChildrenOf(m_items.at(item).parent);
+        auto next = std::find(siblings.begin(), siblings.end(), item) + 1;
+        return next == siblings.end() ? 0 : *next;
     }
     bool HasChildren(TreeItem item) const override { return !m_items.at(item).children.empty(); }
     TreeItem GetSelection() const override { return m_selection; }
@@ -60,16 +66,32 @@ public:
     TreeItem Root() const { return m_roots.empty() ? 0 : m_roots.front(); }
     // The first item, depth first, whose label is exactly label; 0 when none.
     TreeItem Find(const std::string& label) const {
-        for (TreeItem r : m_roots)
-            if (TreeItem found = FindBelow(r, label))
-                return found;
+        for (const auto& entry : DepthFirst(m_roots))
+            if (m_items.at(entry.first).label == label)
+                return entry.first;
         return 0;
     }
     std::vector<std::string> Dump() const {
         std::vector<std::string> out;
-        for (TreeItem r : m_roots)
-            DumpBelow(r, 0, out);
+        for (auto [item, depth] : DepthFirst(m_roots))
+            out.push_back(std::to_string(depth) + "|" + m_items.at(item).label);
         return out;
+    }
+    // Every item with its depth, depth first in sibling order.
+    std::vector<std::pair<TreeItem, int>> DepthFirst(const std::vector<TreeItem>& tops) const {
+        std::vector<std::pair<TreeItem, int>> order;
+        std::vector<std::pair<TreeItem, int>> pending;
+        for (auto top = tops.rbegin(); top != tops.rend(); ++top)
+            pending.emplace_back(*top, 0);
+        while (!pending.empty()) {
+            auto [item, depth] = pending.back();
+            pending.pop_back();
+            order.emplace_back(item, depth);
+            const auto& children = m_items.at(item).children;
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                pending.emplace_back(*child, depth + 1);
+        }
+        return order;
     }
     bool Shown() const { return m_shown; }
     int SelectionChanges() const { return m_selectionChanges; }
@@ -78,20 +100,8 @@ private:
     std::vector<TreeItem>& ChildrenOf(TreeItem parent) {
         return parent == 0 ? m_roots : m_items.at(parent).children;
     }
-    TreeItem FindBelow(TreeItem item, const std::string& label) const {
-        const Item& it = m_items.at(item);
-        if (it.label == label)
-            return item;
-        for (TreeItem c : it.children)
-            if (TreeItem found = FindBelow(c, label))
-                return found;
-        return 0;
-    }
-    void DumpBelow(TreeItem item, int depth, std::vector<std::string>& out) const {
-        const Item& it = m_items.at(item);
-        out.push_back(std::to_string(depth) + "|" + it.label);
-        for (TreeItem c : it.children)
-            DumpBelow(c, depth + 1, out);
+    const std::vector<TreeItem>& ChildrenOf(TreeItem parent) const {
+        return parent == 0 ? m_roots : m_items.at(parent).children;
     }
 
     std::map<TreeItem, Item> m_items;

@@ -60,6 +60,11 @@ TreeItem CTreeControlView::GetFirstChild(TreeItem item) const {
         SendMessageW(m_hTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(Handle(item))));
 }
 
+TreeItem CTreeControlView::GetNextSibling(TreeItem item) const {
+    return Item(
+        SendMessageW(m_hTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(Handle(item))));
+}
+
 bool CTreeControlView::HasChildren(TreeItem item) const {
     return GetFirstChild(item) != 0;
 }

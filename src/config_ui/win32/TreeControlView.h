@@ -14,6 +14,7 @@ public:
     void DeleteItem(TreeItem item) override;
     std::uintptr_t GetItemData(TreeItem item) const override;
     TreeItem GetFirstChild(TreeItem item) const override;
+    TreeItem GetNextSibling(TreeItem item) const override;
     bool HasChildren(TreeItem item) const override;
     TreeItem GetSelection() const override;
     void Select(TreeItem item) override;
