@@ -64,7 +64,13 @@ void CJoystickConfigDlg::UpdateActionButtons(TreeItem item) {
 }
 
 void CJoystickConfigDlg::ShowMessage(const std::string& text) {
+    // The box has no owner, so the platform would leave this dialog usable behind it; a
+    // button pressed meanwhile would start a second flow inside the first one.
+    HWND hDialog = Window();
+    EnableWindow(hDialog, FALSE);
     MessageBoxW(nullptr, Widen(text).c_str(), Widen(config_texts::kMessageCaption).c_str(), MB_OK);
+    EnableWindow(hDialog, TRUE);
+    SetActiveWindow(hDialog);
 }
 
 int CJoystickConfigDlg::CaptureButton() {

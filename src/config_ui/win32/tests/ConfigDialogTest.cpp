@@ -125,6 +125,15 @@ protected:
         CXmlNode node = doc.SelectSingleNode(std::string(xpath) + "/jbutton_number");
         return node ? node.Text() : "(missing)";
     }
+    // Every binding of the document in document order, as "<element>=<button text>".
+    static std::vector<std::string> ButtonTexts(const std::string& text) {
+        CXmlDocument doc;
+        doc.LoadUtf8(text);
+        std::vector<std::string> bindings;
+        for (const CXmlNode& button : doc.SelectNodes("//jbutton_number"))
+            bindings.push_back(button.Parent().Name() + "=" + button.Text());
+        return bindings;
+    }
 
     CVirtualJoystick joystick;
     CJoystickDevice* device = nullptr;
@@ -199,25 +208,71 @@ TEST_F(ConfigDialogTest, CancelledCaptureAndStickMovementChangeNothing) {
     EXPECT_EQ(ButtonIn(result, "//script[script_name='Lights on']"), "5");
 }
 
-TEST_F(ConfigDialogTest, DuplicateButtonIsRefusedWithAMessage) {
-    WLines message;
+TEST_F(ConfigDialogTest, DuplicateButtonIsRefusedWithAMessageWhileTheDialogWaits) {
+    // Add on the detector and Change on a scenario, both to the recording's button. The box
+    // has no owner: the dialog itself stays disabled while it is up.
+    struct Step {
+        const wchar_t* item;
+        int button; // Add or Change
+        const wchar_t* labelAfter;
+    };
+    const Step steps[] = {{L"Детектор вкл/выкл - нет", 204, L"Детектор вкл/выкл - нет"},
+                          {L"Lights on - кнопка 5", 206, L"Lights on - кнопка 5"}};
+    std::vector<WLines> messages;
+    std::vector<bool> enabledDuringBox, enabledAfter;
     std::u16string result = RunConfig(RichDocument(), [&](HWND dialog, HWND hTree) {
-        SelectTreeItem(hTree, Item(hTree, L"Детектор вкл/выкл - нет"));
-        Click(dialog, 204);
-        PressOnCapture({0}); // the recording's button
-        HWND box = WaitFor(kMessageCaption);
-        message = StaticTexts(box);
-        Click(box, IDOK);
-        WaitUntilGone(box);
-        Item(hTree, L"Детектор вкл/выкл - нет");
+        for (const Step& step : steps) {
+            SelectTreeItem(hTree, Item(hTree, step.item));
+            Click(dialog, step.button);
+            PressOnCapture({0}); // the recording's button
+            HWND box = WaitFor(kMessageCaption);
+            messages.push_back(StaticTexts(box));
+            enabledDuringBox.push_back(IsWindowEnabled(dialog) != FALSE);
+            Click(box, IDOK);
+            WaitUntilGone(box);
+            enabledAfter.push_back(WaitUntil([&] { return IsWindowEnabled(dialog) != FALSE; }));
+            Item(hTree, step.labelAfter);
+        }
         Click(dialog, IDOK);
     });
     EXPECT_EQ(driveError, "");
-    ASSERT_FALSE(message.empty());
-    EXPECT_NE(
-        std::find(message.begin(), message.end(), L"Данная кнопка джойстика уже использована!"),
-        message.end());
+    ASSERT_EQ(messages.size(), 2u);
+    for (const WLines& message : messages)
+        EXPECT_NE(
+            std::find(message.begin(), message.end(), L"Данная кнопка джойстика уже использована!"),
+            message.end());
+    EXPECT_EQ(enabledDuringBox, (std::vector<bool>{false, false}));
+    EXPECT_EQ(enabledAfter, (std::vector<bool>{true, true}));
     EXPECT_EQ(ButtonIn(result, "//detect"), "");
+    EXPECT_EQ(ButtonIn(result, "//script[script_name='Lights on']"), "5");
+}
+
+TEST_F(ConfigDialogTest, LastOfFortyCamerasIsReachedWithTheKeyboardAndShown) {
+    // Far more rows than the control shows: the tree scrolls to the item the keyboard
+    // selects.
+    std::string document = "<joystick><camera_switch_list in_tree='1' node_type='3'>";
+    for (int i = 1; i <= 40; ++i)
+        document += Camera(i, "Camera " + std::to_string(i), std::to_string(i));
+    document += "</camera_switch_list></joystick>";
+    bool selected = false;
+    RECT item = {}, client = {};
+    RunConfig(document, [&](HWND dialog, HWND hTree) {
+        SelectTreeItem(hTree, Item(hTree, L"Джойстик"));
+        SetFocus(hTree);
+        PressKey(hTree, VK_MULTIPLY); // expands everything below the selection
+        PressKey(hTree, VK_END);
+        HTREEITEM last = Item(hTree, L" Camera 40 - кнопка 40");
+        selected = WaitUntil([&] { return SelectedTreeItem(hTree) == last; }, 5000);
+        *reinterpret_cast<HTREEITEM*>(&item) = last;
+        SendMessageW(hTree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&item));
+        GetClientRect(hTree, &client);
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(driveError, "");
+    EXPECT_TRUE(selected);
+    EXPECT_GT(item.bottom, item.top);
+    EXPECT_GE(item.top, client.top);
+    EXPECT_LE(item.bottom, client.bottom);
 }
 
 TEST_F(ConfigDialogTest, ChoiceDialogListsSortedMembersAndEnterChooses) {
@@ -291,11 +346,7 @@ TEST_F(ConfigDialogTest, ChoiceTextsByGroupAndCancelledChoicesBindNothing) {
     EXPECT_EQ(driveError, "");
     EXPECT_EQ(labels, (WLines{L"Камеры", L"Сценарии", L"Пресеты камеры"}));
     EXPECT_TRUE(bothClosed);
-    CXmlDocument before, after;
-    before.LoadUtf8(entry);
-    after.LoadUtf16(result);
-    EXPECT_EQ(after.SelectNodes("//jbutton_number[text()]").size(),
-              before.SelectNodes("//jbutton_number[text()]").size());
+    EXPECT_EQ(ButtonTexts(Utf16ToUtf8(result)), ButtonTexts(entry));
 }
 
 TEST_F(ConfigDialogTest, RunningJoystickControlIsSuspendedForTheCaptureAndResumes) {

@@ -84,6 +84,10 @@ bool WaitUntilGone(HWND hWnd, int timeoutMs) {
     return Poll(timeoutMs, [&] { return !IsWindow(hWnd); });
 }
 
+bool WaitUntil(const std::function<bool()>& ready, int timeoutMs) {
+    return Poll(timeoutMs, ready);
+}
+
 void CancelAllDialogs(DWORD threadId) {
     for (int round = 0; round < 50; ++round) {
         std::vector<HWND> windows;
@@ -129,6 +133,10 @@ HTREEITEM FindTreeItem(HWND hTree, const std::wstring& label) {
             found = h;
     });
     return found;
+}
+
+HTREEITEM SelectedTreeItem(HWND hTree) {
+    return Next(hTree, nullptr, TVGN_CARET);
 }
 
 void SelectTreeItem(HWND hTree, HTREEITEM hItem) {

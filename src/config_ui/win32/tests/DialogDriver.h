@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ HWND WaitForWindow(DWORD threadId, const std::wstring& caption, int timeoutMs = 
 HWND WaitForProcessWindow(DWORD processId, const std::wstring& caption, int timeoutMs = 10000);
 // Waits until hWnd no longer exists.
 bool WaitUntilGone(HWND hWnd, int timeoutMs = 10000);
+// Waits until ready answers true.
+bool WaitUntil(const std::function<bool()>& ready, int timeoutMs = 10000);
 // Ends every dialog of the thread with IDCANCEL, outermost last: the way out of a test
 // that went wrong, so that the user interface thread is never left waiting.
 void CancelAllDialogs(DWORD threadId);
@@ -30,6 +33,7 @@ std::vector<std::wstring> StaticTexts(HWND hDialog);
 // Tree items depth first, as "<depth>|<label>", and the item with a label.
 std::vector<std::wstring> TreeLines(HWND hTree);
 HTREEITEM FindTreeItem(HWND hTree, const std::wstring& label);
+HTREEITEM SelectedTreeItem(HWND hTree);
 void SelectTreeItem(HWND hTree, HTREEITEM hItem);
 bool IsExpanded(HWND hTree, HTREEITEM hItem);
 
