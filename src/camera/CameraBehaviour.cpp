@@ -1,7 +1,5 @@
 #include "camera/CameraBehaviour.h"
 
-#include "camera/SendRequest.h"
-
 namespace {
 constexpr int kCameraPort = 80;
 }
@@ -18,6 +16,7 @@ int CCameraBehaviour::FindPreset(int nButton) const {
     return -1;
 }
 
-int CCameraBehaviour::SendRequest(const std::string& strRequest, int nTimeout, int bKeepAlive) {
-    return ::SendRequest(m_connection, strRequest, nTimeout, bKeepAlive);
+int CCameraBehaviour::SendRequest(const std::string& strRequest, int nTimeout, int bKeepAlive,
+                                  RequestOutcome* pOutcome) {
+    return ::SendRequest(m_connection, strRequest, nTimeout, bKeepAlive, pOutcome);
 }

@@ -3,6 +3,7 @@
 // its brand, that turns a movement or a preset recall into that brand's HTTP requests.
 
 #include "camera/CameraParams.h"
+#include "camera/SendRequest.h"
 #include "camera/TCPSocketSync.h"
 
 #include <memory>
@@ -33,7 +34,8 @@ protected:
     // The copy gets its own unconnected socket to the same address.
     CCameraBehaviour(const CCameraBehaviour& source) = default;
 
-    int SendRequest(const std::string& strRequest, int nTimeout, int bKeepAlive);
+    int SendRequest(const std::string& strRequest, int nTimeout, int bKeepAlive,
+                    RequestOutcome* pOutcome = nullptr);
 
 private:
     CTCPSocketSync m_connection;

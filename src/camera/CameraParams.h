@@ -27,5 +27,7 @@ struct CameraParams {
     int nCameraId = 0;
     std::string strIp;          // dotted IPv4 text as the document holds it
     std::string strCredentials; // base64 of "login:password", possibly empty
+    std::string strLogin;       // the same login and password, as bytes, for Digest
+    std::string strPassword;
     std::vector<PresetBinding> presets;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // "Digest username=..., ..." for a GET of strUri, with the given client nonce and nonce
 // count (ignored in the RFC 2069 form, which has neither). The login and password are sent
@@ -20,6 +21,11 @@ class CDigestSession {
 public:
     CDigestSession(std::string strLogin, std::string strPassword)
         : m_strLogin(std::move(strLogin)), m_strPassword(std::move(strPassword)) {}
+    // A copy starts without a challenge: two objects counting one nonce would send the same
+    // count twice, which a camera takes for a replay.
+    CDigestSession(const CDigestSession& source)
+        : m_strLogin(source.m_strLogin), m_strPassword(source.m_strPassword) {}
+    CDigestSession& operator=(const CDigestSession&) = delete;
 
     bool HasChallenge() const { return m_bHasChallenge; }
     const DigestChallenge& Challenge() const { return m_challenge; }

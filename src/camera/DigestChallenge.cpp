@@ -36,11 +36,6 @@ bool HasControl(std::string_view text) {
     return false;
 }
 
-struct AuthParam {
-    std::string_view name;
-    std::string value;
-};
-
 // Reads the auth-scheme / auth-param grammar of RFC 7235 from left to right. Every step
 // either consumes text or reports that it could not, so no input can make it loop.
 class CChallengeReader {
@@ -64,8 +59,8 @@ public:
     }
 
     // The parameters after a scheme, up to the next challenge or the end of the text.
-    std::vector<AuthParam> Params() {
-        std::vector<AuthParam> params;
+    std::vector<std::pair<std::string_view, std::string>> Params() {
+        std::vector<std::pair<std::string_view, std::string>> params;
         for (;;) {
             const std::size_t nStart = m_nPos;
             SkipSpace();
@@ -77,7 +72,7 @@ public:
             }
             ++m_nPos; // '='
             SkipSpace();
-            params.push_back({name, Value()});
+            params.emplace_back(name, Value());
             SkipSpace();
             if (AtEnd())
                 return params;
@@ -169,41 +164,42 @@ bool IsSession(DigestAlgorithm algorithm) {
 }
 
 // False when the challenge cannot be answered.
-bool BuildChallenge(const std::vector<AuthParam>& params, DigestChallenge& challenge) {
+bool BuildChallenge(const std::vector<std::pair<std::string_view, std::string>>& params,
+                    DigestChallenge& challenge) {
     bool bNonce = false;
     bool bQop = false;
     std::vector<std::string_view> seen;
-    for (const AuthParam& param : params) {
+    for (const auto& [paramName, paramValue] : params) {
         // A repeated parameter keeps its first value.
         bool bRepeated = false;
         for (std::string_view name : seen)
-            bRepeated = bRepeated || EqualsIgnoreCase(name, param.name);
+            bRepeated = bRepeated || EqualsIgnoreCase(name, paramName);
         if (bRepeated)
             continue;
-        seen.push_back(param.name);
+        seen.push_back(paramName);
 
-        if (EqualsIgnoreCase(param.name, "realm")) {
-            challenge.strRealm = param.value;
-        } else if (EqualsIgnoreCase(param.name, "nonce")) {
-            challenge.strNonce = param.value;
+        if (EqualsIgnoreCase(paramName, "realm")) {
+            challenge.strRealm = paramValue;
+        } else if (EqualsIgnoreCase(paramName, "nonce")) {
+            challenge.strNonce = paramValue;
             bNonce = true;
-        } else if (EqualsIgnoreCase(param.name, "opaque")) {
-            challenge.strOpaque = param.value;
+        } else if (EqualsIgnoreCase(paramName, "opaque")) {
+            challenge.strOpaque = paramValue;
             challenge.bOpaqueGiven = true;
-        } else if (EqualsIgnoreCase(param.name, "algorithm")) {
-            if (!ParseAlgorithm(param.value, challenge.algorithm))
+        } else if (EqualsIgnoreCase(paramName, "algorithm")) {
+            if (!ParseAlgorithm(paramValue, challenge.algorithm))
                 return false;
             challenge.bAlgorithmGiven = true;
-        } else if (EqualsIgnoreCase(param.name, "qop")) {
-            if (!ParseQop(param.value, challenge.qop))
+        } else if (EqualsIgnoreCase(paramName, "qop")) {
+            if (!ParseQop(paramValue, challenge.qop))
                 return false;
             bQop = true;
-        } else if (EqualsIgnoreCase(param.name, "stale")) {
-            challenge.bStale = EqualsIgnoreCase(param.value, "true");
-        } else if (EqualsIgnoreCase(param.name, "userhash")) {
-            challenge.bUserhash = EqualsIgnoreCase(param.value, "true");
-        } else if (EqualsIgnoreCase(param.name, "charset")) {
-            challenge.bUtf8 = EqualsIgnoreCase(param.value, "UTF-8");
+        } else if (EqualsIgnoreCase(paramName, "stale")) {
+            challenge.bStale = EqualsIgnoreCase(paramValue, "true");
+        } else if (EqualsIgnoreCase(paramName, "userhash")) {
+            challenge.bUserhash = EqualsIgnoreCase(paramValue, "true");
+        } else if (EqualsIgnoreCase(paramName, "charset")) {
+            challenge.bUtf8 = EqualsIgnoreCase(paramValue, "UTF-8");
         }
     }
     // A value echoed in the answer must not carry a line break or any other control byte
@@ -230,18 +226,31 @@ int Strength(DigestAlgorithm algorithm) {
 
 } // namespace
 
-std::vector<DigestChallenge> ParseDigestChallenges(std::string_view text) {
-    std::vector<DigestChallenge> challenges;
+std::vector<AuthItem> ParseAuthItems(std::string_view text) {
+    std::vector<AuthItem> items;
     CChallengeReader reader(text);
     for (;;) {
-        const std::string_view scheme = reader.NextScheme();
-        if (scheme.empty())
-            return challenges;
-        const std::vector<AuthParam> params = reader.Params();
+        AuthItem item;
+        item.scheme = reader.NextScheme();
+        if (item.scheme.empty())
+            return items;
+        item.params = reader.Params();
+        items.push_back(std::move(item));
+    }
+}
+
+bool AuthNameEquals(std::string_view a, std::string_view b) {
+    return EqualsIgnoreCase(a, b);
+}
+
+std::vector<DigestChallenge> ParseDigestChallenges(std::string_view text) {
+    std::vector<DigestChallenge> challenges;
+    for (const AuthItem& item : ParseAuthItems(text)) {
         DigestChallenge challenge;
-        if (EqualsIgnoreCase(scheme, "Digest") && BuildChallenge(params, challenge))
+        if (EqualsIgnoreCase(item.scheme, "Digest") && BuildChallenge(item.params, challenge))
             challenges.push_back(std::move(challenge));
     }
+    return challenges;
 }
 
 const DigestChallenge* StrongestDigestChallenge(const std::vector<DigestChallenge>& challenges) {

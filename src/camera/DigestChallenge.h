@@ -5,7 +5,22 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+// One challenge (WWW-Authenticate) or one set of credentials (Authorization) as RFC 7235
+// writes them: a scheme and its name=value parameters, values unquoted. The views point
+// into the parsed text.
+struct AuthItem {
+    std::string_view scheme;
+    std::vector<std::pair<std::string_view, std::string>> params;
+};
+
+// Every item of the text, in order. Malformed text ends or skips an item, never the list.
+std::vector<AuthItem> ParseAuthItems(std::string_view text);
+
+// Case-insensitive comparison of ASCII names (schemes, parameters, algorithms).
+bool AuthNameEquals(std::string_view a, std::string_view b);
 
 enum class DigestAlgorithm { Md5, Md5Sess, Sha256, Sha256Sess };
 

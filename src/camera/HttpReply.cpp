@@ -1,5 +1,6 @@
 #include "camera/HttpReply.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 #include <string_view>
@@ -61,16 +62,21 @@ bool ParseNumber(std::string_view text, int nBase, std::size_t* pnValue) {
     return true;
 }
 
-int StatusCode(std::string_view statusLine) {
+} // namespace
+
+int HttpStatusCode(std::string_view statusLine) {
     // "HTTP/1.1 200 OK"
     if (statusLine.substr(0, 5) != "HTTP/")
         return -1;
     const std::size_t nSpace = statusLine.find(' ');
     std::size_t nCode = 0;
-    if (nSpace == kNotFound || !ParseNumber(statusLine.substr(nSpace + 1, 3), 10, &nCode))
+    if (nSpace == kNotFound || statusLine.size() < nSpace + 4 ||
+        !ParseNumber(statusLine.substr(nSpace + 1, 3), 10, &nCode))
         return -1;
     return static_cast<int>(nCode);
 }
+
+namespace {
 
 // True when a chunked body starting at reply[nPos] has reached its last chunk and the
 // trailer section's empty line.
@@ -105,6 +111,20 @@ bool IsChunkedBodyComplete(std::string_view reply, std::size_t nPos) {
     }
 }
 
+// Calls visit(name, value) for each field of the header block that ends at nHeaderEnd.
+template <class TVisit>
+void ForEachHeader(std::string_view reply, std::size_t nHeaderEnd, TVisit visit) {
+    std::size_t nLineEnd = reply.find("\r\n");
+    while (nLineEnd < nHeaderEnd) {
+        const std::size_t nStart = nLineEnd + 2;
+        nLineEnd = reply.find("\r\n", nStart);
+        const std::string_view line = reply.substr(nStart, nLineEnd - nStart);
+        const std::size_t nColon = line.find(':');
+        if (nColon != kNotFound)
+            visit(Trim(line.substr(0, nColon)), Trim(line.substr(nColon + 1)));
+    }
+}
+
 } // namespace
 
 bool IsCompleteHttpReply(const char* pData, std::size_t nLength) {
@@ -114,8 +134,7 @@ bool IsCompleteHttpReply(const char* pData, std::size_t nLength) {
         return false;
     const std::size_t nBodyStart = nHeaderEnd + 4;
 
-    std::size_t nLineEnd = reply.find("\r\n");
-    const int nStatus = StatusCode(reply.substr(0, nLineEnd));
+    const int nStatus = HttpStatusCode(reply.substr(0, reply.find("\r\n")));
     if (nStatus < 0)
         return false;
     if ((nStatus >= 100 && nStatus < 200) || nStatus == 204 || nStatus == 304)
@@ -124,24 +143,47 @@ bool IsCompleteHttpReply(const char* pData, std::size_t nLength) {
     bool bChunked = false;
     bool bHasLength = false;
     std::size_t nContentLength = 0;
-    while (nLineEnd < nHeaderEnd) {
-        const std::size_t nStart = nLineEnd + 2;
-        nLineEnd = reply.find("\r\n", nStart);
-        const std::string_view line = reply.substr(nStart, nLineEnd - nStart);
-        const std::size_t nColon = line.find(':');
-        if (nColon == kNotFound)
-            continue;
-        const std::string_view name = Trim(line.substr(0, nColon));
-        const std::string_view value = Trim(line.substr(nColon + 1));
+    ForEachHeader(reply, nHeaderEnd, [&](std::string_view name, std::string_view value) {
         if (EqualsIgnoreCase(name, "Transfer-Encoding") && ContainsIgnoreCase(value, "chunked"))
             bChunked = true;
         else if (EqualsIgnoreCase(name, "Content-Length"))
             bHasLength = ParseNumber(value, 10, &nContentLength);
-    }
+    });
 
     if (bChunked)
         return IsChunkedBodyComplete(reply, nBodyStart);
     if (bHasLength)
         return nLength - nBodyStart >= nContentLength;
     return false;
+}
+
+bool HasWholeHeaderBlock(std::string_view reply) {
+    return reply.find("\r\n\r\n") != kNotFound;
+}
+
+std::string WwwAuthenticateValues(std::string_view reply) {
+    std::string values;
+    const std::size_t nHeaderEnd = std::min(reply.find("\r\n\r\n"), reply.size());
+    ForEachHeader(reply, nHeaderEnd, [&](std::string_view name, std::string_view value) {
+        if (!EqualsIgnoreCase(name, "WWW-Authenticate"))
+            return;
+        if (!values.empty())
+            values += ", ";
+        values += value;
+    });
+    return values;
+}
+
+std::string BodyErrorText(std::string_view reply) {
+    const std::size_t nHeaderEnd = reply.find("\r\n\r\n");
+    if (nHeaderEnd == kNotFound)
+        return {};
+    std::string_view body = reply.substr(nHeaderEnd + 4);
+    while (!body.empty() && (body.front() == ' ' || body.front() == '\r' || body.front() == '\n'))
+        body.remove_prefix(1);
+    if (body.substr(0, 6) != "Error:")
+        return {};
+    body = body.substr(0, body.find_first_of("\r\n"));
+    constexpr std::size_t kLongest = 120; // a line of the log, not the camera's whole page
+    return std::string(body.substr(0, kLongest));
 }

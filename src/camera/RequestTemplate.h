@@ -1,7 +1,8 @@
 #pragma once
-// The request text of one camera: everything but the path is fixed when the behaviour is
-// built. The camera's address and credentials come from the parameter document, so they are
-// placed by concatenation and never read as a format.
+// The request text of one camera: everything but the path and, for Digest, the
+// authorization value is fixed when the behaviour is built. The camera's address and
+// credentials come from the parameter document, so they are placed by concatenation and
+// never read as a format.
 
 #include <string>
 
@@ -13,7 +14,11 @@ public:
 
     // "GET <path> HTTP/1.1", Host, Authorization: Basic, Connection, empty line.
     std::string Build(const std::string& strPath) const;
+    // The same with strAuthorization ("Digest ...") as the Authorization value.
+    std::string Build(const std::string& strPath, const std::string& strAuthorization) const;
 
 private:
-    std::string m_strAfterPath;
+    std::string m_strHostLines;      // " HTTP/1.1", Host and "Authorization: "
+    std::string m_strBasic;          // "Basic " and the credentials
+    std::string m_strConnectionTail; // the Connection line and the empty line
 };

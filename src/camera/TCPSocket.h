@@ -4,7 +4,9 @@
 
 #include "camera/SocketOs.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Longest time any single wait of a request may take (connect, reply), in milliseconds.
 // A timeout of 0 asks for this limit: no wait of a camera request is unbounded.
@@ -24,10 +26,14 @@ public:
     virtual int Connect(int nTimeout, int bKeepAlive) = 0;
     // Number of bytes sent, or -1.
     virtual int Send(const char* pData, int nLength) = 0;
-    // Number of bytes received, or -1.
+    // Number of bytes received, or -1 (LastReceived() then tells what arrived before).
     virtual int Receive(char* pBuffer, int nLength) = 0;
     // Makes the socket and sets its options; 0 or -1. Does nothing while connected.
     virtual int Create(int nTimeout, int bKeepAlive);
+    // Goes on with the reply the last Receive began, within the time that Receive had, and
+    // appends to strReply until its header block is whole, the peer closes or strReply
+    // holds nLimit bytes. The new size of strReply, or -1.
+    virtual int ReceiveHeaderRest(std::string& strReply, std::size_t nLimit) = 0;
 
     void Close();
     int SetSendTimeout(int nMilliseconds);
@@ -37,6 +43,8 @@ public:
     bool HasSocket() const { return m_socket != sockos::kNoSocket; }
     // Takes the error of the last failed operation and resets it to 0.
     int TakeLastError();
+    // Bytes the last Receive stored, also when it failed or ran out of time.
+    int LastReceived() const { return m_nReceived; }
 
 protected:
     // The limit a wait gets for a request timeout (0 = the default limit).
@@ -49,4 +57,5 @@ protected:
     std::uint16_t m_nPort;
     sockos::Handle m_socket = sockos::kNoSocket;
     int m_nTimeout = 0; // of the current request, as given to Create
+    int m_nReceived = 0;
 };

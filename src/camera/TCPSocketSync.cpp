@@ -2,6 +2,7 @@
 
 #include "camera/HttpReply.h"
 
+#include <algorithm>
 #include <chrono>
 
 int CTCPSocketSync::Connect(int nTimeout, int bKeepAlive) {
@@ -45,34 +46,56 @@ int CTCPSocketSync::Send(const char* pData, int nLength) {
 }
 
 int CTCPSocketSync::Receive(char* pBuffer, int nLength) {
+    m_nReceived = 0;
     if (!m_bConnected) {
         m_nLastError = sockos::kErrNotConnected;
         return -1;
     }
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(WaitLimit(m_nTimeout));
-    int nTotal = 0;
-    while (nTotal < nLength) {
-        const auto remaining =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        const int nReady = remaining.count() > 0
-                               ? sockos::WaitReadable(m_socket, static_cast<int>(remaining.count()))
-                               : 0;
-        if (nReady <= 0) {
-            m_nLastError = nReady == 0 ? sockos::kErrTimedOut : sockos::LastError();
+    m_replyDeadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitLimit(m_nTimeout));
+    while (m_nReceived < nLength) {
+        const int n = ReceiveOnce(pBuffer + m_nReceived, nLength - m_nReceived);
+        if (n < 0)
             return -1;
-        }
-        const int n = sockos::Receive(m_socket, pBuffer + nTotal, nLength - nTotal);
-        if (n < 0) {
-            m_nLastError = sockos::LastError();
-            return -1;
-        }
         if (n == 0)
             break;
-        nTotal += n;
-        if (IsCompleteHttpReply(pBuffer, static_cast<std::size_t>(nTotal)))
+        m_nReceived += n;
+        if (IsCompleteHttpReply(pBuffer, static_cast<std::size_t>(m_nReceived)))
             break;
     }
-    return nTotal;
+    return m_nReceived;
+}
+
+int CTCPSocketSync::ReceiveHeaderRest(std::string& strReply, std::size_t nLimit) {
+    if (!m_bConnected) {
+        m_nLastError = sockos::kErrNotConnected;
+        return -1;
+    }
+    char chunk[512];
+    while (strReply.size() < nLimit && !HasWholeHeaderBlock(strReply)) {
+        const std::size_t nWanted = std::min(sizeof chunk, nLimit - strReply.size());
+        const int n = ReceiveOnce(chunk, static_cast<int>(nWanted));
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        strReply.append(chunk, static_cast<std::size_t>(n));
+    }
+    return static_cast<int>(strReply.size());
+}
+
+int CTCPSocketSync::ReceiveOnce(char* pBuffer, int nLength) {
+    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
+        m_replyDeadline - std::chrono::steady_clock::now());
+    const int nReady = remaining.count() > 0
+                           ? sockos::WaitReadable(m_socket, static_cast<int>(remaining.count()))
+                           : 0;
+    if (nReady <= 0) {
+        m_nLastError = nReady == 0 ? sockos::kErrTimedOut : sockos::LastError();
+        return -1;
+    }
+    const int n = sockos::Receive(m_socket, pBuffer, nLength);
+    if (n < 0)
+        m_nLastError = sockos::LastError();
+    return n;
 }

@@ -4,6 +4,8 @@
 
 #include "camera/TCPSocket.h"
 
+#include <chrono>
+
 class CTCPSocketSync : public CTCPSocket {
 public:
     using CTCPSocket::CTCPSocket;
@@ -17,4 +19,12 @@ public:
     // reply, or the timeout given to Connect has passed since the receive began; in that
     // last case it fails with kErrTimedOut.
     int Receive(char* pBuffer, int nLength) override;
+    int ReceiveHeaderRest(std::string& strReply, std::size_t nLimit) override;
+
+private:
+    // One wait for data within the reply's time and one receive: the count, 0 when the peer
+    // closed, -1 on failure (kErrTimedOut when the time is up).
+    int ReceiveOnce(char* pBuffer, int nLength);
+
+    std::chrono::steady_clock::time_point m_replyDeadline;
 };

@@ -70,7 +70,9 @@ void CParamDocument::ReadCameras(std::vector<CameraParams>& cameras) const {
     if (nodes.empty())
         return;
     const CPresetIndex presetIndex(m_dom);
-    std::optional<std::string> credentials; // the same for every camera: read once
+    // The same for every camera: read once.
+    std::optional<std::string> credentials;
+    std::string login, password;
     cameras.reserve(nodes.size());
     for (const CXmlNode& node : nodes) {
         CameraParams camera;
@@ -85,9 +87,12 @@ void CParamDocument::ReadCameras(std::vector<CameraParams>& cameras) const {
             ReadPresets(camera.nCameraId, camera.presets);
         if (!credentials) {
             credentials.emplace();
-            ReadAuthorization(*credentials);
+            ReadLogin(login, password);
+            credentials = EncodeCredentials(login + ":" + password);
         }
         camera.strCredentials = *credentials;
+        camera.strLogin = login;
+        camera.strPassword = password;
         cameras.push_back(std::move(camera));
     }
 }
@@ -101,9 +106,14 @@ void CParamDocument::ReadPresets(int cameraId, std::vector<PresetBinding>& prese
 
 void CParamDocument::ReadAuthorization(std::string& credentials) const {
     credentials.clear();
-    const std::string password = CredentialBytes(RequiredText(m_dom, "//authorization/password"));
-    const std::string login = CredentialBytes(RequiredText(m_dom, "//authorization/login"));
+    std::string login, password;
+    ReadLogin(login, password);
     credentials = EncodeCredentials(login + ":" + password);
+}
+
+void CParamDocument::ReadLogin(std::string& login, std::string& password) const {
+    password = CredentialBytes(RequiredText(m_dom, "//authorization/password"));
+    login = CredentialBytes(RequiredText(m_dom, "//authorization/login"));
 }
 
 int CParamDocument::ReadActionButton(const char* pszName) const {

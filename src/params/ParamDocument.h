@@ -36,6 +36,8 @@ public:
     void ReadPresets(int cameraId, std::vector<PresetBinding>& presets) const;
     // base64 of "login:password" in the cameras' byte form; empty when it does not fit.
     void ReadAuthorization(std::string& credentials) const;
+    // The login and the password in the cameras' byte form, for Digest authentication.
+    void ReadLogin(std::string& login, std::string& password) const;
     // The button of the action element "rec" or "detect" (atoi rules), -1 when empty.
     int ReadActionButton(const char* pszName) const;
     void ReadActions(ActionParams& actions) const;

@@ -122,6 +122,12 @@ void CameraTestServer::KeepRecords(bool bKeep) {
     m_bKeepRecords = bKeep;
 }
 
+void CameraTestServer::SetAuth(const CameraAuthSettings& settings) {
+    auto pAuth = std::make_shared<CCameraAuthenticator>(settings);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pAuth = std::move(pAuth);
+}
+
 void CameraTestServer::SetRequestObserver(RequestObserver observer) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_observer = std::move(observer);
@@ -147,7 +153,7 @@ void CameraTestServer::AcceptLoop() {
         else if (strReply.empty())
             strReply = m_reply == CameraReply::KeepOpen ? kKeepOpenReply : kOkReply;
         m_serving.emplace_back(pEntry, std::thread(&CameraTestServer::Serve, this, pEntry, hSocket,
-                                                   m_reply, strReply));
+                                                   m_reply, strReply, m_pAuth));
     }
 }
 
@@ -173,7 +179,7 @@ void CameraTestServer::ReapEndedLocked() {
 }
 
 void CameraTestServer::Serve(EntryPtr pEntry, sockos::Handle hSocket, CameraReply reply,
-                             std::string strReply) {
+                             std::string strReply, std::shared_ptr<CCameraAuthenticator> pAuth) {
     bool bOpen = true;
     bool bAnswered = false;
     while (bOpen && !m_bStopping) {
@@ -186,6 +192,19 @@ void CameraTestServer::Serve(EntryPtr pEntry, sockos::Handle hSocket, CameraRepl
         if (!bOpen || !bComplete || bAnswered)
             continue;
         bAnswered = true;
+        if (pAuth && (reply == CameraReply::Ok || reply == CameraReply::Large ||
+                      reply == CameraReply::KeepOpen)) {
+            std::string strRequest;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                strRequest = pEntry->connection.strBytes;
+            }
+            const std::string strRefusal = pAuth->Check(strRequest);
+            if (!strRefusal.empty()) {
+                strReply = strRefusal;
+                reply = CameraReply::Ok; // the refusal closes the connection
+            }
+        }
         switch (reply) {
         case CameraReply::Ok:
         case CameraReply::Large:

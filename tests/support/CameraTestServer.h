@@ -3,6 +3,7 @@
 // every connection's raw bytes, and answers the way it is told. Thread-safe: it accepts and
 // serves on threads of its own, and the test waits for what it expects instead of sleeping.
 
+#include "CameraAuthenticator.h"
 #include "camera/SocketOs.h"
 
 #include <atomic>
@@ -58,6 +59,9 @@ public:
     void SetReply(CameraReply reply);
     // Replaces the bytes that Ok and KeepOpen send; an empty text restores the default.
     void SetReplyText(const std::string& strReply);
+    // What the camera demands before it obeys; applies to the modes that answer 200 (Ok,
+    // Large, KeepOpen), which answer 401 instead when a request does not pass.
+    void SetAuth(const CameraAuthSettings& settings);
     // Whether ended connections stay in Connections() (the default). A long-running
     // simulator turns this off so that its memory does not grow with every request.
     void KeepRecords(bool bKeep);
@@ -89,7 +93,8 @@ private:
     void FillBacklog();
     void AcceptLoop();
     void ReapEndedLocked();
-    void Serve(EntryPtr pEntry, sockos::Handle hSocket, CameraReply reply, std::string strReply);
+    void Serve(EntryPtr pEntry, sockos::Handle hSocket, CameraReply reply, std::string strReply,
+               std::shared_ptr<CCameraAuthenticator> pAuth);
     bool ReadOnce(Entry& entry, sockos::Handle hSocket);
     void MarkEnded(Entry& entry);
     void Notify(Entry& entry);
@@ -106,6 +111,7 @@ private:
     bool m_bKeepRecords = true;
     CameraReply m_reply;
     std::string m_strReplyText;
+    std::shared_ptr<CCameraAuthenticator> m_pAuth;
     RequestObserver m_observer;
 
     std::atomic<bool> m_bListening{false};

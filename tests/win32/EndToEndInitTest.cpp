@@ -131,8 +131,9 @@ TEST_F(InitThroughComTest, ReleaseDuringASlowCameraRequestWaitsBoundedlyAndEndsD
     const auto start = std::chrono::steady_clock::now();
     pJoystick.Reset();
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    // The request in progress (1 s at most per request, two per SONY movement), then the
-    // rest movement of the camera that was moving (two more).
+    // The request in progress (1 s at most per request; a request that gets no reply fails,
+    // so the rest of its movement is not sent), then the rest movement of the camera that
+    // was moving.
     EXPECT_LT(elapsed, std::chrono::milliseconds(4500));
     const size_t nEvents = sink.Count();
     fake.SetButton(0, FALSE);
@@ -142,8 +143,7 @@ TEST_F(InitThroughComTest, ReleaseDuringASlowCameraRequestWaitsBoundedlyAndEndsD
     EXPECT_EQ(sink.ForeignRefs(), 0);
     const Lines paths = PathsFrom(silent, 0);
     ASSERT_GE(paths.size(), 2u);
-    EXPECT_EQ(Lines(paths.end() - 2, paths.end()),
-              (Lines{"/command/ptzf.cgi?move=stop,motor", "/command/ptzf.cgi?move=stop,zoom"}));
+    EXPECT_EQ(paths.back(), "/command/ptzf.cgi?move=stop,motor");
 }
 
 // What the process holds: handles, threads, heap bytes in use.

@@ -237,13 +237,14 @@ TEST(BehaviourRequests, AxisWaitsAreBounded) {
         EXPECT_EQ(server.Connections().size(), 2u);
     }
     {
-        // A camera that never answers: each request waits out the limit, then counts as sent.
+        // A camera that never answers: the first request waits out the limit and fails, so
+        // the zoom request is not sent.
         CameraTestServer server(PickFreeLoopbackAddress(), CameraReply::Silent);
         const auto nElapsed = TimedMove(server.Address(), &nResult);
-        EXPECT_GE(nElapsed, 2 * kRequestTimeoutMs - 100);
-        EXPECT_LT(nElapsed, 2 * kRequestTimeoutMs + 3000);
-        EXPECT_EQ(nResult, 0);
-        EXPECT_EQ(server.Connections().size(), 2u);
+        EXPECT_GE(nElapsed, kRequestTimeoutMs - 100);
+        EXPECT_LT(nElapsed, kRequestTimeoutMs + 3000);
+        EXPECT_EQ(nResult, -1);
+        EXPECT_EQ(server.Connections().size(), 1u);
     }
     {
         // A camera that never completes the handshake: the connect gives up at the limit.

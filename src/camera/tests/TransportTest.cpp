@@ -51,7 +51,7 @@ TEST(Transport, ReplyHandling) {
          true},
         {"reply without length, kept open", CameraReply::KeepOpen, "HTTP/1.1 200 OK\r\n\r\n", 300,
          0, false},
-        {"silent camera", CameraReply::Silent, nullptr, 300, 0, false},
+        {"silent camera", CameraReply::Silent, nullptr, 300, -1, false},
         {"reset after the request", CameraReply::Reset, nullptr, 20000, -1, true},
     };
     for (const auto& c : kCases) {

@@ -26,6 +26,8 @@ TEST_P(ParamDocumentTest, ReadsTheFixtureIntoRecords) {
     EXPECT_EQ(gate.strIp, "127.0.0.11");
     EXPECT_EQ(gate.nCameraId, 17);
     EXPECT_EQ(gate.strCredentials, "YWRtaW46MTIzNDU="); // admin:12345
+    EXPECT_EQ(gate.strLogin, "admin");
+    EXPECT_EQ(gate.strPassword, "12345");
     EXPECT_EQ(gate.presets, (std::vector<PresetBinding>{{2, 4}, {9, 7}}));
     const CameraParams& roof = cameras[1];
     EXPECT_EQ(roof.brand, kBrandSony); // the first text node, after a comment
@@ -33,6 +35,7 @@ TEST_P(ParamDocumentTest, ReadsTheFixtureIntoRecords) {
     EXPECT_EQ(roof.nCameraId, 19);     // " 19 "
     EXPECT_EQ(roof.presets, (std::vector<PresetBinding>{{1, 3}})); // list of camera "019"
     EXPECT_EQ(roof.strCredentials, gate.strCredentials);
+    EXPECT_EQ(roof.strPassword, gate.strPassword);
 
     ActionParams actions;
     actions.scripts.resize(3); // stale content is replaced
