@@ -5,6 +5,7 @@
 #include "HiddenWindow.h"
 #include "ParamFile.h"
 #include "component/win32/RodaradoZovida_h.h"
+#include "params/XmlDocument.h"
 
 #include <objbase.h>
 #include <oleauto.h>
@@ -12,33 +13,20 @@
 
 namespace {
 
-// The folder of a path, for a temporary file beside it ("." for a bare file name).
-std::wstring FolderOf(const std::wstring& strPath) {
-    const std::size_t nSlash = strPath.find_last_of(L"\\/");
-    if (nSlash == std::wstring::npos)
-        return L".";
-    return nSlash == 0 ? strPath.substr(0, 1) : strPath.substr(0, nSlash);
-}
-
-// Replaces the file so that it is never seen half-written: the text goes to a new file in
-// the same folder, which then takes the old one's place in one rename.
-bool ReplaceParamFile(const std::wstring& strPath, const std::wstring& strText,
-                      std::string& strError) {
-    wchar_t szTemp[MAX_PATH];
-    if (!GetTempFileNameW(FolderOf(strPath).c_str(), L"jhc", 0, szTemp)) {
-        strError = "cannot create a temporary file beside \"" + ToUtf8(strPath) + "\"";
-        return false;
+// Whether the component handed back the document it was given: Cancel returns the entry
+// text itself, OK the document's serialisation, whose layout differs even when nothing was
+// edited. An unchanged document leaves the file untouched, byte for byte.
+bool SameDocument(const std::wstring& strEntry, const std::wstring& strResult) {
+    if (strEntry == strResult)
+        return true;
+    try {
+        CXmlDocument entry, result;
+        entry.LoadUtf16(std::u16string(strEntry.begin(), strEntry.end()));
+        result.LoadUtf16(std::u16string(strResult.begin(), strResult.end()));
+        return entry.SerializeUtf16() == result.SerializeUtf16();
+    } catch (const CParamError&) {
+        return false; // not comparable: saved, as the component asked
     }
-    if (!WriteParamFile(szTemp, strText, strError)) {
-        DeleteFileW(szTemp);
-        return false;
-    }
-    if (!MoveFileExW(szTemp, strPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(szTemp);
-        strError = "cannot replace the parameter file \"" + ToUtf8(strPath) + "\"";
-        return false;
-    }
-    return true;
 }
 
 // Config on the text; strText becomes what the component hands back.
@@ -70,8 +58,9 @@ int EditWithComponent(IJoystickConfig* pConfig, std::wstring& strText) {
 
 int RunConfigCommand(const std::wstring& strParamsPath) {
     std::wstring strText;
+    ParamFileEncoding encoding;
     std::string strError;
-    if (!ReadParamFile(strParamsPath, strText, strError)) {
+    if (!ReadParamFile(strParamsPath, strText, encoding, strError)) {
         PrintError(strError);
         return kExitParamFile;
     }
@@ -89,11 +78,10 @@ int RunConfigCommand(const std::wstring& strParamsPath) {
         const std::wstring strEntry = strText;
         nExit = EditWithComponent(pConfig, strText);
         pConfig->Release();
-        // Cancel hands back the entry text unchanged; OK the edited document.
-        if (nExit == kExitOk && strText == strEntry) {
+        if (nExit == kExitOk && SameDocument(strEntry, strText)) {
             PrintError("nothing changed; \"" + ToUtf8(strParamsPath) + "\" is left as it was");
         } else if (nExit == kExitOk) {
-            if (ReplaceParamFile(strParamsPath, strText, strError)) {
+            if (ReplaceParamFile(strParamsPath, strText, encoding, strError)) {
                 PrintError("saved the edited configuration to \"" + ToUtf8(strParamsPath) + "\"");
             } else {
                 PrintError(strError);

@@ -1,6 +1,7 @@
 // "joyhost config PARAMS.xml" as an integrator runs it: the component registered in the
 // test prefix, joyhost as a process of its own with the stand-in joystick, its dialog driven
-// from this process. The file is replaced only after OK, and never left half-written.
+// from this process. The file is replaced only when the document changed, in the encoding
+// and with the attributes it had, and never left half-written.
 
 #include "ComponentDll.h"
 #include "DialogDriver.h"
@@ -21,6 +22,57 @@ namespace {
 std::string ReadBytes(const std::wstring& strPath) {
     std::ifstream in(strPath.c_str(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The forms a parameter file comes in: its byte-order mark and the encoding after it.
+struct FileForm {
+    const char* name;
+    const char* mark;
+    bool utf16;
+    bool bigEndian;
+};
+const FileForm kForms[] = {{"UTF-8", "", false, false},
+                           {"UTF-8 with mark", "\xEF\xBB\xBF", false, false},
+                           {"UTF-16 LE", "\xFF\xFE", true, false},
+                           {"UTF-16 BE", "\xFE\xFF", true, true}};
+
+std::string Encode(const FileForm& form, const std::string& utf8) {
+    std::string bytes = form.mark;
+    if (!form.utf16)
+        return bytes + utf8;
+    for (char16_t ch : Utf8ToUtf16(utf8)) {
+        const char lo = static_cast<char>(ch & 0xFF), hi = static_cast<char>(ch >> 8);
+        bytes += form.bigEndian ? hi : lo;
+        bytes += form.bigEndian ? lo : hi;
+    }
+    return bytes;
+}
+
+// The text of bytes written in the form; "(not in this form)" when the mark differs.
+std::string Decode(const FileForm& form, const std::string& bytes) {
+    const std::string mark = form.mark;
+    if (bytes.compare(0, mark.size(), mark) != 0 ||
+        (!form.utf16 && bytes.compare(0, 2, "\xFF\xFE") == 0))
+        return "(not in this form)";
+    if (!form.utf16)
+        return bytes.substr(mark.size());
+    std::u16string text;
+    for (std::size_t i = mark.size(); i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        text += static_cast<char16_t>(form.bigEndian ? first << 8 | second : second << 8 | first);
+    }
+    return Utf16ToUtf8(text);
+}
+
+// Selects the recording (the root's first child) and deletes its binding. These messages
+// carry no pointers, so they work across processes.
+void UnbindRecording(HWND dialog, HWND tree) {
+    auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    auto rec = reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+    SelectTreeItem(tree, rec);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(205, BN_CLICKED), 0); // Delete
 }
 
 struct ConfigRun {
@@ -48,8 +100,11 @@ protected:
         site.scripts = {{7, "Тревога", "4"}};
     }
     void TearDown() override {
-        for (const std::wstring& name : FolderContents())
-            DeleteFileW((m_strFolder + L"\\" + name).c_str());
+        for (const std::wstring& name : FolderContents()) {
+            const std::wstring strPath = m_strFolder + L"\\" + name;
+            SetFileAttributesW(strPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(strPath.c_str());
+        }
         RemoveDirectoryW(m_strFolder.c_str());
     }
 
@@ -125,26 +180,57 @@ TEST_F(JoyhostConfigTest, CancelLeavesTheFileUntouched) {
     EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"site.xml"});
 }
 
-TEST_F(JoyhostConfigTest, OkReplacesTheFileWithTheEditedDocument) {
-    std::ofstream(m_strParams.c_str(), std::ios::binary) << site.Xml();
+TEST_F(JoyhostConfigTest, OkWithoutAnEditLeavesTheFileUntouched) {
+    // Indented, single quotes, a comment: a layout no serialisation reproduces.
+    const std::string bytes =
+        "<?xml version='1.0' encoding='UTF-8'?>\r\n<!-- site -->\r\n" + site.Xml();
+    std::ofstream(m_strParams.c_str(), std::ios::binary) << bytes;
+    ConfigRun run = RunConfig([](HWND dialog, HWND) { Click(dialog, IDOK); });
+    EXPECT_EQ(run.strDriveError, "");
+    EXPECT_EQ(run.dwExitCode, 0u) << run.strErr;
+    EXPECT_NE(run.strErr.find("nothing changed"), std::string::npos) << run.strErr;
+    EXPECT_EQ(ReadBytes(m_strParams), bytes);
+    EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"site.xml"});
+}
+
+TEST_F(JoyhostConfigTest, OkReplacesTheFileInItsEncodingWithItsAttributes) {
+    for (const FileForm& form : kForms) {
+        SCOPED_TRACE(form.name);
+        SetFileAttributesW(m_strParams.c_str(), FILE_ATTRIBUTE_NORMAL);
+        std::ofstream(m_strParams.c_str(), std::ios::binary | std::ios::trunc)
+            << Encode(form, site.Xml());
+        const DWORD dwAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+        SetFileAttributesW(m_strParams.c_str(), dwAttributes);
+        ConfigRun run = RunConfig([](HWND dialog, HWND tree) {
+            UnbindRecording(dialog, tree);
+            Click(dialog, IDOK);
+        });
+        EXPECT_EQ(run.strDriveError, "");
+        EXPECT_EQ(run.dwExitCode, 0u) << run.strErr;
+        EXPECT_NE(run.strErr.find("saved"), std::string::npos) << run.strErr;
+        EXPECT_EQ(GetFileAttributesW(m_strParams.c_str()), dwAttributes);
+        CXmlDocument saved;
+        ASSERT_NO_THROW(saved.LoadUtf8(Decode(form, ReadBytes(m_strParams))));
+        EXPECT_EQ(saved.SelectSingleNode("//rec/jbutton_number").Text(), "");
+        EXPECT_EQ(saved.SelectSingleNode("//camera/jbutton_number").Text(), "2");
+        EXPECT_EQ(saved.SelectSingleNode("//script/script_name").Text(), "Тревога");
+        EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"site.xml"}) << "no temporary left";
+    }
+}
+
+TEST_F(JoyhostConfigTest, AFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
+    const std::string bytes = site.Xml();
+    std::ofstream(m_strParams.c_str(), std::ios::binary) << bytes;
+    SetFileAttributesW(m_strParams.c_str(), FILE_ATTRIBUTE_READONLY);
     ConfigRun run = RunConfig([](HWND dialog, HWND tree) {
-        // The recording is the root's first child; these messages carry no pointers, so
-        // they work across processes.
-        auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-        auto rec = reinterpret_cast<HTREEITEM>(
-            SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
-        SelectTreeItem(tree, rec);
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(205, BN_CLICKED), 0); // Delete
+        UnbindRecording(dialog, tree);
         Click(dialog, IDOK);
     });
     EXPECT_EQ(run.strDriveError, "");
-    EXPECT_EQ(run.dwExitCode, 0u) << run.strErr;
-    EXPECT_NE(run.strErr.find("saved"), std::string::npos) << run.strErr;
-    CXmlDocument saved;
-    ASSERT_NO_THROW(saved.LoadUtf8(ReadBytes(m_strParams)));
-    EXPECT_EQ(saved.SelectSingleNode("//rec/jbutton_number").Text(), "");
-    EXPECT_EQ(saved.SelectSingleNode("//camera/jbutton_number").Text(), "2");
-    EXPECT_EQ(saved.SelectSingleNode("//script/script_name").Text(), "Тревога");
+    EXPECT_EQ(run.dwExitCode, 4u) << run.strErr;
+    EXPECT_NE(run.strErr.find("cannot replace the parameter file"), std::string::npos)
+        << run.strErr;
+    EXPECT_EQ(ReadBytes(m_strParams), bytes);
     EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"site.xml"}) << "no temporary left";
 }
 
