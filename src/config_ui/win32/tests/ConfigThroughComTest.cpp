@@ -42,12 +42,13 @@ protected:
         std::atomic<bool> returned{false};
         std::thread driver([&] {
             try {
-                HWND dialog = WaitForWindow(ui, kConfigCaption, drive ? 10000 : 0);
+                // Until the dialog shows or Config has returned without one.
+                HWND dialog = nullptr;
+                WaitUntil([&] {
+                    dialog = WaitForWindow(ui, kConfigCaption, 0);
+                    return dialog || returned;
+                });
                 if (!drive) {
-                    while (!dialog && !returned) {
-                        Sleep(10);
-                        dialog = WaitForWindow(ui, kConfigCaption, 0);
-                    }
                     if (dialog)
                         throw std::runtime_error("a dialog was shown");
                     return;
@@ -179,6 +180,39 @@ TEST_F(ConfigThroughComTest, AfterACaptureTheRunningJoystickSteersTheCameraAgain
     fake.SetAxes(0, 0, 0, 0);
     Click(0, sink);
     EXPECT_EQ(sink.Events(), (Lines{"OnJoystickInit(11)", "OnRec(11)"}));
+}
+
+TEST_F(ConfigThroughComTest, DeeplyNestedGroupsGiveATreeOrFailButNeverCrash) {
+    // 20,000 nested groups: a tree built by recursion overflowed the stack of the host's
+    // thread inside Config. The engine may refuse so deep a document (E_FAIL, argument
+    // kept); if it loads it, the dialog shows the whole depth.
+    const int kDepth = 20000;
+    std::string xml = "<joystick>";
+    for (int i = 0; i < kDepth; ++i)
+        xml += "<g in_tree='1' node_type='5'>";
+    for (int i = 0; i < kDepth; ++i)
+        xml += "</g>";
+    xml += "</joystick>";
+    CEventLogSink sink;
+    CComPtr<IJoystick> pJoystick = NewJoystick(sink);
+    int depth = -1;
+    const HRESULT hr = Config(pJoystick.Get(), xml, [&](HWND dialog, HWND tree) {
+        depth = 0;
+        auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        while ((item = reinterpret_cast<HTREEITEM>(SendMessageW(
+                    tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)))) != nullptr)
+            ++depth;
+        ::Click(dialog, IDCANCEL);
+    });
+    if (hr == S_OK) {
+        EXPECT_EQ(driveError, "");
+        EXPECT_EQ(depth, kDepth);
+    } else {
+        EXPECT_EQ(hr, E_FAIL);
+        EXPECT_EQ(depth, -1) << "no dialog when Config fails";
+        EXPECT_TRUE(sameString);
+    }
+    EXPECT_EQ(text, Utf8ToUtf16(xml));
 }
 
 } // namespace
