@@ -11,12 +11,37 @@
 
 namespace {
 
+// "/joystick/camera_switch_list/camera[2]": where in the document a failure was found, so
+// that the message of a failed Init names the element.
+std::string ElementPath(const CXmlNode& element) {
+    std::string path;
+    for (CXmlNode node = element; node && node.IsElement(); node = node.Parent()) {
+        const std::string name = node.Name();
+        std::string step = "/" + name;
+        if (const CXmlNode parent = node.Parent()) {
+            int nIndex = 0, nSameName = 0;
+            for (const CXmlNode& sibling : parent.Children()) {
+                if (sibling.IsElement() && sibling.Name() == name) {
+                    ++nSameName;
+                    if (sibling == node)
+                        nIndex = nSameName;
+                }
+            }
+            if (nSameName > 1)
+                step += "[" + std::to_string(nIndex) + "]";
+        }
+        path = step + path;
+    }
+    return path;
+}
+
 // The value of the first node the query selects: the text of a text, CDATA or comment
 // node. Nothing selected, or an element (which has no value), is a missing value.
 std::string RequiredValue(const CXmlNode& context, const char* pszQuery) {
     CXmlNode node = context.SelectSingleNode(pszQuery);
     if (!node || node.IsElement())
-        throw CParamError(ParamErrc::kMissingNode, std::string("no value for ") + pszQuery);
+        throw CParamError(ParamErrc::kMissingNode,
+                          ElementPath(context) + ": no value for " + pszQuery);
     return node.Text();
 }
 
@@ -26,7 +51,8 @@ Number RequiredNumber(const CXmlNode& context, const char* pszQuery,
     std::string text = RequiredValue(context, pszQuery);
     std::optional<Number> value = parse(text);
     if (!value)
-        throw CParamError(ParamErrc::kBadNumber, std::string(pszQuery) + ": not a number: " + text);
+        throw CParamError(ParamErrc::kBadNumber, ElementPath(context) + ": " + pszQuery +
+                                                     ": not a number: \"" + text + "\"");
     return *value;
 }
 

@@ -187,6 +187,35 @@ TEST_F(JoyhostTest, RunPrintsEveryEventAsATimedUtf8LineAndEndsWithItsInput) {
               std::vector<std::string>{"/nphControlCamera?Direction=PanRight"});
 }
 
+// A camera whose password is wrong: the timeline says why it does not move, once, with the
+// hint; --quiet leaves the line out.
+TEST_F(JoyhostTest, RunShowsWhyACameraDoesNotMoveUnlessQuiet) {
+    camera.SetAuth({CameraAuthMode::DigestOnly, "admin", "other"});
+    const std::wstring strParams = TempPath(L"site.xml");
+    const std::wstring strScript = TempPath(L"session");
+    WriteBytes(strParams, site.Xml());
+    WriteBytes(strScript, "+0.2 axes 100 0 0\n");
+    SetEnvironmentVariableW(L"RZ_FAKE_JOYSTICK_SCRIPT", strScript.c_str());
+    const std::string strDiagnostic =
+        "diagnostic: camera 11 (" + camera.Address() +
+        ") /axis-cgi/com/ptz.cgi?continuouspantiltmove=100,0: HTTP 401, the Digest answer was "
+        "refused; check login and password";
+    std::size_t nConnections = 0;
+    for (bool bQuiet : {false, true}) {
+        SCOPED_TRACE(bQuiet ? "quiet" : "not quiet");
+        nConnections += 2; // Basic, refused; Digest, refused
+        const JoyhostRun run =
+            RunJoyhost((bQuiet ? L"run --quiet \"" : L"run \"") + strParams + L"\"", [&] {
+                return camera.WaitForEnded(nConnections, std::chrono::milliseconds(0));
+            });
+        EXPECT_EQ(run.dwExitCode, 0u) << run.strErr;
+        const std::vector<std::string> lines = EventLines(run.strOut);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), strDiagnostic), bQuiet ? 0 : 1)
+            << run.strOut;
+    }
+    SetEnvironmentVariableW(L"RZ_FAKE_JOYSTICK_SCRIPT", nullptr);
+}
+
 TEST_F(JoyhostTest, FailuresEndWithTheirOwnExitCodeAndAMessage) {
     const std::wstring strParams = TempPath(L"site.xml");
     WriteBytes(strParams, "<joystick><rec>");
@@ -194,22 +223,30 @@ TEST_F(JoyhostTest, FailuresEndWithTheirOwnExitCodeAndAMessage) {
         std::wstring strArguments;
         DWORD dwExitCode;
         const char* pszMessage;
+        std::vector<std::string> out; // untimed lines of standard output
     };
     const Case cases[] = {
-        {L"run", 2, "usage: joyhost run PARAMS.xml"},
-        {L"launch x.xml", 2, "usage:"},
-        {L"run \"" + TempPath(L"missing.xml") + L"\"", 4, "does not exist"},
-        {L"run \"" + strParams + L"\"", 5, "Init failed. Usual causes: no game controller"},
+        {L"run", 2, "usage: joyhost run [--quiet] PARAMS.xml", {}},
+        {L"launch x.xml", 2, "usage:", {}},
+        {L"run \"" + TempPath(L"missing.xml") + L"\"", 4, "does not exist", {}},
+        {L"run \"" + strParams + L"\"",
+         5,
+         "Init failed; the diagnostic line above says why.",
+         {"diagnostic: Init failed: XML not well-formed; check the parameter document"}},
+        {L"run --quiet \"" + strParams + L"\"",
+         5,
+         "Init failed. Usual causes: no game controller",
+         {}},
     };
     for (const Case& c : cases) {
         const JoyhostRun run = RunJoyhost(c.strArguments);
         EXPECT_EQ(run.dwExitCode, c.dwExitCode) << c.pszMessage;
         EXPECT_NE(run.strErr.find(c.pszMessage), std::string::npos) << run.strErr;
-        EXPECT_EQ(run.strOut, "");
+        EXPECT_EQ(EventLines(run.strOut), c.out);
     }
     const JoyhostRun help = RunJoyhost(L"--help");
     EXPECT_EQ(help.dwExitCode, 0u);
-    EXPECT_NE(help.strOut.find("joyhost run PARAMS.xml"), std::string::npos);
+    EXPECT_NE(help.strOut.find("joyhost run [--quiet] PARAMS.xml"), std::string::npos);
     EXPECT_NE(help.strOut.find("Exit codes"), std::string::npos);
 }
 

@@ -14,9 +14,12 @@ const char kHelp[] =
     "joyhost - reference host of the RodaradoZovida joystick component\n"
     "\n"
     "Usage:\n"
-    "  joyhost run PARAMS.xml     start the joystick with the parameter document and print\n"
+    "  joyhost run [--quiet] PARAMS.xml\n"
+    "                             start the joystick with the parameter document and print\n"
     "                             every event of the component, one timed line each\n"
-    "                             (HH:MM:SS.mmm); ends at end of input or on Ctrl+C\n"
+    "                             (HH:MM:SS.mmm), and the component's diagnostic lines\n"
+    "                             (\"diagnostic: ...\": why a camera request or Init failed)\n"
+    "                             unless --quiet; ends at end of input or on Ctrl+C\n"
     "  joyhost config PARAMS.xml  show the configuration dialog for the document and write\n"
     "                             the edited document back when the dialog ends with OK\n"
     "  joyhost --help             this text\n"
@@ -24,6 +27,8 @@ const char kHelp[] =
     "The component must be registered (regsvr32 RodaradoZovida.dll) and a game controller\n"
     "attached. PARAMS.xml is UTF-8 (byte-order mark optional) or UTF-16 with a byte-order\n"
     "mark. Event lines go to standard output as UTF-8, messages to standard error.\n"
+    "The component appends its diagnostic lines to the file named by RODARADOZOVIDA_LOG;\n"
+    "when that is not set, joyhost names a temporary file of its own.\n"
     "\n"
     "Exit codes:\n"
     "  0  ended normally\n"
@@ -43,9 +48,12 @@ int wmain(int argc, wchar_t** argv) {
         return kExitOk;
     }
     if (argc == 3 && strCommand == L"run")
-        return RunRunCommand(argv[2]);
+        return RunRunCommand(argv[2], false);
+    if (argc == 4 && strCommand == L"run" && std::wstring(argv[2]) == L"--quiet")
+        return RunRunCommand(argv[3], true);
     if (argc == 3 && strCommand == L"config")
         return RunConfigCommand(argv[2]);
-    PrintError("usage: joyhost run PARAMS.xml | joyhost config PARAMS.xml | joyhost --help");
+    PrintError("usage: joyhost run [--quiet] PARAMS.xml | joyhost config PARAMS.xml | "
+               "joyhost --help");
     return kExitUsage;
 }

@@ -2,11 +2,13 @@
 
 #include "Component.h"
 #include "ConsoleLog.h"
+#include "DiagnosticTail.h"
 #include "EventSink.h"
 #include "HiddenWindow.h"
 #include "ParamFile.h"
 #include "component/win32/RodaradoZovida_h.h"
 
+#include <memory>
 #include <objbase.h>
 #include <ocidl.h>
 #include <oleauto.h>
@@ -81,7 +83,11 @@ private:
     HRESULT m_hr = E_FAIL;
 };
 
-int RunWithComponent(IJoystick* pJoystick, HWND hWnd, const std::wstring& strText) {
+// How often the component's diagnostic lines are looked for while the joystick runs.
+constexpr UINT kDiagnosticPollMs = 100;
+
+int RunWithComponent(IJoystick* pJoystick, HWND hWnd, const std::wstring& strText,
+                     CDiagnosticTail* pTail) {
     CEventSink* pSink = new CEventSink;
     CEventConnection connection(pJoystick, pSink);
     pSink->Release(); // the connection holds it now
@@ -92,26 +98,40 @@ int RunWithComponent(IJoystick* pJoystick, HWND hWnd, const std::wstring& strTex
     BSTR bstrParams = SysAllocStringLen(strText.data(), static_cast<UINT>(strText.size()));
     HRESULT hr = pJoystick->Init(reinterpret_cast<UINT_PTR>(hWnd), bstrParams);
     SysFreeString(bstrParams);
+    if (pTail != nullptr)
+        pTail->PrintNewLines();
     if (FAILED(hr)) {
-        PrintError("Init failed. Usual causes: no game controller is attached, or the "
-                   "parameter document does not load (not well-formed XML, a required "
-                   "element missing or empty, a number that does not convert, no camera "
-                   "with a button).");
+        PrintError(pTail != nullptr
+                       ? "Init failed; the diagnostic line above says why."
+                       : "Init failed. Usual causes: no game controller is attached, or the "
+                         "parameter document does not load (not well-formed XML, a required "
+                         "element missing or empty, a number that does not convert, no camera "
+                         "with a button). Run without --quiet to see why.");
         return kExitInitFailed;
     }
     PrintError("running; end of input or Ctrl+C stops");
     StartInputWatch();
+    // A thread timer: its WM_TIMER comes through this loop, between the events' lines.
+    const UINT_PTR nTimer = pTail != nullptr ? SetTimer(nullptr, 0, kDiagnosticPollMs, nullptr) : 0;
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_TIMER && msg.hwnd == nullptr && pTail != nullptr) {
+            pTail->PrintNewLines();
+            continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    if (nTimer != 0)
+        KillTimer(nullptr, nTimer);
+    if (pTail != nullptr)
+        pTail->PrintNewLines();
     return kExitOk;
 }
 
 } // namespace
 
-int RunRunCommand(const std::wstring& strParamsPath) {
+int RunRunCommand(const std::wstring& strParamsPath, bool bQuiet) {
     std::wstring strText;
     std::string strError;
     if (!ReadParamFile(strParamsPath, strText, strError)) {
@@ -129,6 +149,9 @@ int RunRunCommand(const std::wstring& strParamsPath) {
         return kExitFailure;
     }
     int nExit = kExitFailure;
+    std::unique_ptr<CDiagnosticTail> pTail;
+    if (!bQuiet)
+        pTail = std::make_unique<CDiagnosticTail>();
     // The joystick is bound to this window: it outlives the component.
     CHiddenWindow window;
     IJoystick* pJoystick = nullptr;
@@ -139,9 +162,11 @@ int RunRunCommand(const std::wstring& strParamsPath) {
         PrintError(strError);
         nExit = kExitNotRegistered;
     } else {
-        nExit = RunWithComponent(pJoystick, window.Handle(), strText);
+        nExit = RunWithComponent(pJoystick, window.Handle(), strText, pTail.get());
         // The last reference: the component stops its input thread before it goes.
         pJoystick->Release();
+        if (pTail)
+            pTail->PrintNewLines(); // the rest movements' failures, if any
         if (nExit == kExitOk)
             PrintError("stopped");
     }

@@ -1,9 +1,13 @@
 #include "component/win32/Joystick.h"
 
+#include "diag/Diagnostics.h"
 #include "input/JoystickDevice.h"
 #include "params/ParamDocument.h"
+#include "params/ParamError.h"
 
 #include <oleauto.h>
+
+#include <exception>
 
 // Init binds the object to the host window's joystick and to the parameter document, and
 // starts delivering input to it. Choices this object makes where hosts could differ:
@@ -20,17 +24,45 @@
 //   only once the input thread no longer calls it, even when another holder keeps the
 //   shared device running.
 
+namespace {
+
+// One diagnostic line per failed Init: what went wrong and what to check.
+HRESULT InitFailed(const char* pszKind, const std::string& strCause) noexcept {
+    try {
+        diag::Report(std::string("Init ") + pszKind, "Init failed: " + strCause);
+    } catch (...) {
+    }
+    return E_FAIL;
+}
+
+std::string ParamErrorHint(ParamErrc code) {
+    switch (code) {
+    case ParamErrc::kEngineUnavailable:
+        return "; install MSXML 4 or MSXML 6";
+    case ParamErrc::kNoCamera:
+        return "; bind a camera to a button in the configuration";
+    case ParamErrc::kBindFailed:
+    case ParamErrc::kPlatform:
+        return "";
+    default:
+        return "; check the parameter document";
+    }
+}
+
+} // namespace
+
 HRESULT CJoystick::Init(UINT_PTR hWnd, BSTR bstrJoystickParams) {
     if (m_dispatch.IsLoaded())
-        return E_FAIL;
+        return InitFailed("twice", "the object already runs; Init is called once per object");
     try {
         if (!m_pJoystickDevice)
             m_pJoystickDevice = GetJoystickDevice(hWnd);
     } catch (...) {
-        return E_FAIL; // out of memory: nothing may escape a COM method
+        return InitFailed("memory", "out of memory"); // nothing may escape a COM method
     }
-    if (!m_pJoystickDevice)
-        return E_FAIL; // no controller: the document is not looked at
+    if (!m_pJoystickDevice) // no controller: the document is not looked at
+        return InitFailed("no controller", "no game controller could be opened; check that one "
+                                           "is plugged in and no other program holds it");
     try {
         CParamDocument document;
         const auto* pText = reinterpret_cast<const char16_t*>(bstrJoystickParams);
@@ -38,9 +70,19 @@ HRESULT CJoystick::Init(UINT_PTR hWnd, BSTR bstrJoystickParams) {
                             : std::u16string());
         m_dispatch.Load(document, static_cast<int>(m_pJoystickDevice->ButtonCount()));
         m_pJoystickDevice->Start(&m_dispatch);
-    } catch (...) {
+    } catch (const CParamError& error) {
         m_dispatch.Unload(); // the thread did not start: the object is not running
-        return E_FAIL;
+        return InitFailed("document", std::string(error.what()) + ParamErrorHint(error.Code()));
+    } catch (int nCode) {
+        m_dispatch.Unload();
+        return InitFailed("code", nCode == 125 ? "Windows Sockets could not start"
+                                               : "error " + std::to_string(nCode));
+    } catch (const std::exception& error) {
+        m_dispatch.Unload();
+        return InitFailed("exception", error.what());
+    } catch (...) {
+        m_dispatch.Unload();
+        return InitFailed("other", "unexpected failure");
     }
     try {
         m_dispatch.ReportInit();

@@ -196,6 +196,26 @@ TEST_P(ParamDocumentTest, EveryRequiredValueAndNumberIsChecked) {
     }
 }
 
+// A failed Init's diagnostic line carries this text: it must say which element is wrong.
+TEST_P(ParamDocumentTest, ErrorNamesTheElementAndTheValue) {
+    CParamDocument doc(GetParam());
+    doc.LoadUtf8("<joystick><camera_switch_list>"
+                 "<camera><jbutton_number>0</jbutton_number><channel>1</channel>"
+                 "<ip>1.2.3.4</ip><camera_id>1</camera_id><brand>AXIS</brand></camera>"
+                 "<camera><jbutton_number>1</jbutton_number><brand>SONY</brand>"
+                 "<channel>zero</channel></camera>"
+                 "</camera_switch_list><authorization><login>a</login><password>b</password>"
+                 "</authorization></joystick>");
+    std::vector<CameraParams> cameras;
+    try {
+        doc.ReadCameras(cameras);
+        ADD_FAILURE() << "no error";
+    } catch (const CParamError& e) {
+        EXPECT_STREQ(e.what(), "/joystick/camera_switch_list/camera[2]: "
+                               "child::channel/child::node(): not a number: \"zero\"");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ParamDocumentTest, ::testing::ValuesIn(EnginesUnderTest()),
                          EngineParamName);
 
