@@ -68,11 +68,19 @@ bool HasControl(std::string_view text) {
     return false;
 }
 
-} // namespace
+// HA1 before the session step: the hash of "login:realm:password", the same for every
+// request answering one challenge.
+bool UserHash(const DigestChallenge& challenge, std::string_view strLogin,
+              std::string_view strPassword, std::string& strHa1) {
+    return crypto::HashHex(
+        HashOf(challenge.algorithm),
+        std::string(strLogin) + ":" + challenge.strRealm + ":" + std::string(strPassword), strHa1);
+}
 
-std::string BuildDigestAuthorization(const DigestChallenge& challenge, std::string_view strLogin,
-                                     std::string_view strPassword, std::string_view strUri,
-                                     std::string_view strCnonce, std::uint32_t nCount) {
+// The Authorization value from the challenge's HA1 (UserHash), which it does not check.
+std::string AuthorizationFromHa1(const DigestChallenge& challenge, std::string strHa1,
+                                 std::string_view strLogin, std::string_view strUri,
+                                 std::string_view strCnonce, std::uint32_t nCount) {
     const crypto::Hash hash = HashOf(challenge.algorithm);
     const bool bSession = challenge.algorithm == DigestAlgorithm::Md5Sess ||
                           challenge.algorithm == DigestAlgorithm::Sha256Sess;
@@ -82,11 +90,8 @@ std::string BuildDigestAuthorization(const DigestChallenge& challenge, std::stri
                          : challenge.qop == DigestQop::AuthInt ? "auth-int"
                                                                : "";
 
-    std::string strHa1, strHa2, strResponse, strBodyHash, strUserHash;
-    const std::string strRealm = challenge.strRealm;
-    if (!crypto::HashHex(
-            hash, std::string(strLogin) + ":" + strRealm + ":" + std::string(strPassword), strHa1))
-        return {};
+    std::string strHa2, strResponse, strBodyHash, strUserHash;
+    const std::string& strRealm = challenge.strRealm;
     if (bSession &&
         !crypto::HashHex(hash, strHa1 + ":" + challenge.strNonce + ":" + std::string(strCnonce),
                          strHa1))
@@ -132,17 +137,33 @@ std::string BuildDigestAuthorization(const DigestChallenge& challenge, std::stri
     return value;
 }
 
+} // namespace
+
+std::string BuildDigestAuthorization(const DigestChallenge& challenge, std::string_view strLogin,
+                                     std::string_view strPassword, std::string_view strUri,
+                                     std::string_view strCnonce, std::uint32_t nCount) {
+    std::string strHa1;
+    if (!UserHash(challenge, strLogin, strPassword, strHa1))
+        return {};
+    return AuthorizationFromHa1(challenge, std::move(strHa1), strLogin, strUri, strCnonce, nCount);
+}
+
 void CDigestSession::Remember(const DigestChallenge& challenge) {
     m_challenge = challenge;
     m_bHasChallenge = true;
     m_nCount = 0;
+    // Computed once per challenge; left empty when the platform failed, and tried again then.
+    if (!UserHash(m_challenge, m_strLogin, m_strPassword, m_strHa1))
+        m_strHa1.clear();
 }
 
 std::string CDigestSession::NextAuthorization(std::string_view strUri) {
     unsigned char random[16];
     if (!crypto::RandomBytes(random, sizeof random))
         return {};
+    if (m_strHa1.empty() && !UserHash(m_challenge, m_strLogin, m_strPassword, m_strHa1))
+        return {};
     ++m_nCount;
-    return BuildDigestAuthorization(m_challenge, m_strLogin, m_strPassword, strUri,
-                                    crypto::ToHex(random, sizeof random), m_nCount);
+    return AuthorizationFromHa1(m_challenge, m_strHa1, m_strLogin, strUri,
+                                crypto::ToHex(random, sizeof random), m_nCount);
 }

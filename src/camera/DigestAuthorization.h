@@ -42,4 +42,5 @@ private:
     bool m_bHasChallenge = false;
     DigestChallenge m_challenge;
     std::uint32_t m_nCount = 0;
+    std::string m_strHa1; // of the challenge kept: the same for every request answering it
 };

@@ -41,6 +41,12 @@ std::string Hash(bool bSha256, const std::string& strText) {
 
 } // namespace
 
+CCameraAuthenticator::CCameraAuthenticator(CameraAuthSettings settings)
+    : m_settings(std::move(settings)),
+      m_strHa1Md5(Hash(false, m_settings.strLogin + ":" + kRealm + ":" + m_settings.strPassword)),
+      m_strHa1Sha256(
+          Hash(true, m_settings.strLogin + ":" + kRealm + ":" + m_settings.strPassword)) {}
+
 std::string CCameraAuthenticator::SchemeOf(const std::string& strRequest) {
     const std::string strValue = AuthorizationValue(strRequest);
     if (strValue.empty())
@@ -88,8 +94,7 @@ bool CCameraAuthenticator::DigestPasses(const std::string& strValue, const std::
     const std::string strNonce = Param("nonce");
     const std::string strCount = Param("nc");
     const std::string strCnonce = Param("cnonce");
-    const std::string strHa1 =
-        Hash(bSha256, m_settings.strLogin + ":" + kRealm + ":" + m_settings.strPassword);
+    const std::string& strHa1 = bSha256 ? m_strHa1Sha256 : m_strHa1Md5;
     const std::string strHa2 = Hash(bSha256, "GET:" + strPath);
     const std::string strExpected = Hash(bSha256, strHa1 + ":" + strNonce + ":" + strCount + ":" +
                                                       strCnonce + ":auth:" + strHa2);

@@ -28,7 +28,7 @@ struct CameraAuthSettings {
 
 class CCameraAuthenticator {
 public:
-    explicit CCameraAuthenticator(CameraAuthSettings settings) : m_settings(std::move(settings)) {}
+    explicit CCameraAuthenticator(CameraAuthSettings settings);
 
     // The 401 reply for this request (its raw bytes), or an empty text when it passes.
     std::string Check(const std::string& strRequest);
@@ -47,6 +47,9 @@ private:
     };
 
     const CameraAuthSettings m_settings;
+    // HA1 of the right login and password, MD5 and SHA-256: the same for every request.
+    const std::string m_strHa1Md5;
+    const std::string m_strHa1Sha256;
     std::mutex m_mutex;
     unsigned m_nNonceSerial = 0;
     std::map<unsigned, std::pair<std::string, NonceState>> m_nonces; // by serial, oldest first

@@ -145,6 +145,31 @@ TEST(DigestSession, CountsEachNonceFromOneWithAFreshClientNonceEachTime) {
     EXPECT_NE(strAfterNewNonce.find("nonce=\"n2\", nc=00000001"), std::string::npos);
 }
 
+// The session keeps the hash of login, realm and password per challenge: a new challenge
+// with another realm or algorithm must not be answered with the old one.
+TEST(DigestSession, AnswersEachNewChallengeWithItsOwnRealmAndAlgorithm) {
+    const char* const kChallenges[] = {
+        "Digest realm=r1, nonce=n1, qop=auth",
+        "Digest realm=r2, nonce=n2, qop=auth",
+        "Digest realm=r2, nonce=n3, qop=auth, algorithm=SHA-256",
+        "Digest realm=r3, nonce=n4, qop=auth, algorithm=SHA-256-sess",
+    };
+    CDigestSession session("admin", "12345");
+    for (const char* pszChallenge : kChallenges) {
+        SCOPED_TRACE(pszChallenge);
+        const DigestChallenge challenge = ParseDigestChallenges(pszChallenge)[0];
+        session.Remember(challenge);
+        for (std::uint32_t nCount = 1; nCount <= 2; ++nCount) {
+            const std::string strAnswer = session.NextAuthorization("/a");
+            const std::size_t nStart = strAnswer.find("cnonce=\"") + 8;
+            const std::string strCnonce =
+                strAnswer.substr(nStart, strAnswer.find('"', nStart) - nStart);
+            EXPECT_EQ(strAnswer, BuildDigestAuthorization(challenge, "admin", "12345", "/a",
+                                                          strCnonce, nCount));
+        }
+    }
+}
+
 TEST(Crypto, HashesOfNothingAreTheKnownOnes) {
     std::string strMd5, strSha256;
     ASSERT_TRUE(crypto::HashHex(crypto::Hash::Md5, "", strMd5));
