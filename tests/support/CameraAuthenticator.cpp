@@ -100,7 +100,7 @@ bool CCameraAuthenticator::DigestPasses(const std::string& strValue, const std::
                                                       strCnonce + ":auth:" + strHa2);
     if (strCount.size() != 8 || strCnonce.empty() || Param("response") != strExpected)
         return false;
-    // The password is right. A nonce we no longer know, or one used up, is stale: the
+    // The password is right. A nonce we no longer know, used up or too old is stale: the
     // client may retry with the new one.
     NonceState* pState = nullptr;
     for (auto& entry : m_nonces) {
@@ -108,7 +108,9 @@ bool CCameraAuthenticator::DigestPasses(const std::string& strValue, const std::
             pState = &entry.second.second;
     }
     if (pState == nullptr ||
-        (m_settings.nNonceUses > 0 && pState->nUses >= m_settings.nNonceUses)) {
+        (m_settings.nNonceUses > 0 && pState->nUses >= m_settings.nNonceUses) ||
+        (m_settings.nonceLifetime.count() > 0 &&
+         std::chrono::steady_clock::now() - pState->issued >= m_settings.nonceLifetime)) {
         bStale = true;
         return false;
     }

@@ -1,9 +1,10 @@
 #pragma once
 // What a simulated camera demands before it obeys: nothing, Basic, or Digest (MD5 or
-// SHA-256 with qop=auth, nonces that go stale after a number of uses). It checks each
+// SHA-256 with qop=auth, nonces that go stale after a number of uses or a time). It checks each
 // request's Authorization line the way a camera would, computing the expected response
 // itself, and gives the 401 reply when the request does not pass. Thread-safe.
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -21,9 +22,11 @@ struct CameraAuthSettings {
     CameraAuthMode mode = CameraAuthMode::None;
     std::string strLogin = "admin";
     std::string strPassword = "12345";
-    bool bSha256 = false;           // offer SHA-256 first, then MD5; else MD5 only
-    int nNonceUses = 0;             // a nonce goes stale after this many uses; 0: never
-    std::size_t nHeaderPadding = 0; // bytes of an extra header before the challenges
+    bool bSha256 = false;                       // offer SHA-256 first, then MD5; else MD5 only
+    int nNonceUses = 0;                         // a nonce goes stale after this many uses; 0: never
+    std::size_t nHeaderPadding = 0;             // bytes of an extra header before the challenges
+    std::chrono::milliseconds nonceLifetime{0}; // a nonce goes stale this long after it was
+                                                // issued; 0: never
 };
 
 class CCameraAuthenticator {
@@ -44,6 +47,7 @@ private:
     struct NonceState {
         int nUses = 0;
         unsigned long nLastCount = 0;
+        std::chrono::steady_clock::time_point issued = std::chrono::steady_clock::now();
     };
 
     const CameraAuthSettings m_settings;

@@ -2,6 +2,8 @@
 
 #include "ServerSocketOs.h"
 
+#include "camera/HttpReply.h"
+
 #include <stdexcept>
 
 namespace {
@@ -192,8 +194,9 @@ void CameraTestServer::Serve(EntryPtr pEntry, sockos::Handle hSocket, CameraRepl
         if (!bOpen || !bComplete || bAnswered)
             continue;
         bAnswered = true;
-        if (pAuth && (reply == CameraReply::Ok || reply == CameraReply::Large ||
-                      reply == CameraReply::KeepOpen)) {
+        const bool bReplies = reply == CameraReply::Ok || reply == CameraReply::Large ||
+                              reply == CameraReply::KeepOpen;
+        if (pAuth && bReplies) {
             std::string strRequest;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
@@ -205,6 +208,12 @@ void CameraTestServer::Serve(EntryPtr pEntry, sockos::Handle hSocket, CameraRepl
                 reply = CameraReply::Ok; // the refusal closes the connection
             }
         }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            pEntry->connection.nAnswerStatus = bReplies ? HttpStatusCode(strReply) : 0;
+            pEntry->bAnswerChosen = true;
+        }
+        Notify(*pEntry);
         switch (reply) {
         case CameraReply::Ok:
         case CameraReply::Large:
@@ -266,8 +275,8 @@ void CameraTestServer::Notify(Entry& entry) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const CameraConnection& connection = entry.connection;
-        const bool bReport =
-            connection.bRequestComplete || (connection.bEnded && !connection.strBytes.empty());
+        const bool bReport = (connection.bRequestComplete && entry.bAnswerChosen) ||
+                             (connection.bEnded && !connection.strBytes.empty());
         if (m_observer && bReport && !entry.bObserved) {
             entry.bObserved = true;
             observer = m_observer;

@@ -36,6 +36,7 @@ struct CameraConnection {
     std::string strBytes;          // every byte received on it, in order
     bool bRequestComplete = false; // the empty line ending the header block has arrived
     bool bEnded = false;           // closed or reset by either side
+    int nAnswerStatus = 0;         // status code of the reply chosen for it; 0 for none
 
     // The first line without its CR LF, e.g. "GET /path HTTP/1.1".
     std::string RequestLine() const;
@@ -65,8 +66,9 @@ public:
     // Whether ended connections stay in Connections() (the default). A long-running
     // simulator turns this off so that its memory does not grow with every request.
     void KeepRecords(bool bKeep);
-    // Called on a server thread once per connection, when its request is complete (or when
-    // it ends with an incomplete one). Set it before clients connect.
+    // Called on a server thread once per connection, when its request is complete and its
+    // answer chosen (before it is sent), or when it ends with an incomplete request. Set it
+    // before clients connect.
     void SetRequestObserver(RequestObserver observer);
 
     std::vector<CameraConnection> Connections() const;
@@ -84,7 +86,8 @@ private:
     struct Entry {
         CameraConnection connection;
         bool bObserved = false;
-        bool bThreadDone = false; // its serving thread takes no more locks
+        bool bAnswerChosen = false; // Serve has decided how to answer the complete request
+        bool bThreadDone = false;   // its serving thread takes no more locks
     };
     using EntryPtr = std::shared_ptr<Entry>;
 

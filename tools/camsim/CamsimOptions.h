@@ -9,6 +9,7 @@
 struct CamsimCamera {
     std::string strAddress;
     CameraReply reply = CameraReply::Ok;
+    CameraAuthSettings auth; // mode None unless the command line asks for authentication
 };
 
 struct CamsimOptions {
@@ -17,11 +18,13 @@ struct CamsimOptions {
     std::vector<CamsimCamera> cameras;
 };
 
-// Reads "[--port N] ADDRESS[=MODE]...". Returns false with *pstrError set on a bad argument.
+// Reads "[--port N] ADDRESS[=SETTING[,SETTING...]]...". Returns false with *pstrError set on
+// a bad argument.
 bool ParseCamsimOptions(const std::vector<std::string>& args, CamsimOptions* pOptions,
                         std::string* pstrError);
 
-// The MODE word of a reply kind, as the command line spells it.
-const char* CameraReplyName(CameraReply reply);
+// How a camera answers and what it demands, in the words of the command line, e.g.
+// "ok, digest-only sha256 nonce-uses=3, login admin".
+std::string DescribeCamsimCamera(const CamsimCamera& camera);
 
 extern const char kCamsimHelp[];

@@ -41,6 +41,10 @@ std::string Printable(const std::string& strLine) {
 
 std::string RequestLogLine(std::chrono::system_clock::time_point when,
                            const CameraConnection& connection) {
+    const std::string strAnswer =
+        connection.nAnswerStatus > 0 ? std::to_string(connection.nAnswerStatus) : "none";
     return TimeOfDay(when) + " " + connection.strLocal + " <- " + connection.strPeer + " " +
-           Printable(connection.RequestLine());
+           Printable(connection.RequestLine()) +
+           " | auth=" + Printable(CCameraAuthenticator::SchemeOf(connection.strBytes)) + " -> " +
+           strAnswer;
 }

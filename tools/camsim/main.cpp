@@ -56,8 +56,10 @@ int main(int argc, char** argv) {
                 std::make_unique<CameraTestServer>(camera.strAddress, camera.reply, options.nPort));
             cameras.back()->KeepRecords(false); // it prints them instead
             cameras.back()->SetRequestObserver(PrintRequest);
+            if (camera.auth.mode != CameraAuthMode::None)
+                cameras.back()->SetAuth(camera.auth);
             std::fprintf(stderr, "camsim: %s:%d %s\n", camera.strAddress.c_str(), options.nPort,
-                         CameraReplyName(camera.reply));
+                         DescribeCamsimCamera(camera).c_str());
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "camsim: %s\n", error.what());
