@@ -12,6 +12,7 @@
 #include "FakeScriptReplay.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -20,6 +21,19 @@ namespace {
 
 constexpr int kMaxControllers = 4;
 constexpr DWORD kDefaultButtons = 12;
+
+// 12 buttons, or as many as RZ_FAKE_JOYSTICK_BUTTONS says (1 to 128, what DIJOYSTATE2
+// holds): the demo's site binds more than a test's controller has.
+DWORD DefaultButtons() {
+    char text[8] = {};
+    const DWORD n = GetEnvironmentVariableA("RZ_FAKE_JOYSTICK_BUTTONS", text, sizeof text);
+    if (n == 0 || n >= sizeof text)
+        return kDefaultButtons;
+    char* pEnd = nullptr;
+    const long nButtons = std::strtol(text, &pEnd, 10);
+    return *pEnd == '\0' && nButtons >= 1 && nButtons <= 128 ? static_cast<DWORD>(nButtons)
+                                                             : kDefaultButtons;
+}
 
 const GUID* const kAxisGuids[kFakeDIAxes] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,
                                              &GUID_RxAxis, &GUID_RyAxis, &GUID_RzAxis};
@@ -46,7 +60,7 @@ struct World {
     int nControllers = 1;
     bool bCreateDeviceFails[kMaxControllers] = {};
     bool bDirectInputFails = false;
-    DWORD nButtons = kDefaultButtons;
+    DWORD nButtons = DefaultButtons();
     int nRefuseFromAxis = -1;
     DIJOYSTATE2 state = {};
     bool bLost = false;
@@ -465,7 +479,7 @@ void FakeDI_Reset(void) {
     w.nControllers = 1;
     std::fill(std::begin(w.bCreateDeviceFails), std::end(w.bCreateDeviceFails), false);
     w.bDirectInputFails = false;
-    w.nButtons = kDefaultButtons;
+    w.nButtons = DefaultButtons();
     w.nRefuseFromAxis = -1;
     w.state = {};
     w.bLost = false;

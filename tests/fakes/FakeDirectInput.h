@@ -44,7 +44,8 @@ struct FakeDIRecord {
     int nLiveDirectInputs, nLiveDevices; // objects not yet released
 };
 
-// Everything back to one attached controller with 12 buttons, centred, nothing failing.
+// Everything back to one attached controller with 12 buttons (RZ_FAKE_JOYSTICK_BUTTONS may say
+// otherwise), centred, nothing failing.
 void FakeDI_Reset(void);
 // Attached game controllers (0 to 4).
 void FakeDI_SetControllers(int nCount);
