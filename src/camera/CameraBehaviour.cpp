@@ -18,5 +18,8 @@ int CCameraBehaviour::FindPreset(int nButton) const {
 
 int CCameraBehaviour::SendRequest(const std::string& strRequest, int nTimeout, int bKeepAlive,
                                   RequestOutcome* pOutcome) {
-    return ::SendRequest(m_connection, strRequest, nTimeout, bKeepAlive, pOutcome);
+    const int nResult = ::SendRequest(m_connection, strRequest, nTimeout, bKeepAlive, pOutcome);
+    if (nResult == 0)
+        ++m_nDelivered;
+    return nResult;
 }

@@ -27,6 +27,9 @@ public:
     int Channel() const { return m_nChannel; }
     // The preset number of the first binding of nButton, or -1.
     int FindPreset(int nButton) const;
+    // How many of this behaviour's requests the camera has answered with success so far: tells
+    // whether a movement reached the camera at all, whatever Move returned.
+    unsigned long DeliveredRequests() const { return m_nDelivered; }
 
 protected:
     // Throws the integer 125 when the socket layer cannot start.
@@ -42,6 +45,7 @@ private:
     int m_nCameraId;
     int m_nChannel;
     std::vector<PresetBinding> m_presets;
+    unsigned long m_nDelivered = 0;
 };
 
 // Brand kind of a brand text: "AXIS" 1, "PANASONIC" 2, "PANASONIC I-PRO" 3, "SONY" 4,

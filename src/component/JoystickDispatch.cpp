@@ -94,11 +94,20 @@ void CJoystickDispatch::StopMovingCamera() noexcept {
 }
 
 int CJoystickDispatch::Move(CCameraBehaviour& camera, int nPan, int nTilt, int nZoom) {
-    if (nPan == 0 && nTilt == 0 && nZoom == 0)
+    if (nPan == 0 && nTilt == 0 && nZoom == 0) {
         m_movingCameras.erase(&camera);
-    else
-        m_movingCameras.insert(&camera);
-    return camera.Move(nPan, nTilt, nZoom);
+        return camera.Move(nPan, nTilt, nZoom);
+    }
+    // Counted as moving before the call: a movement cut short by an exception may have gone
+    // out in part. A movement none of whose requests reached the camera (dead, refusing,
+    // silent) moves nothing; sending such a camera a rest movement when it stops being steered
+    // would only wait out the request limit again.
+    const unsigned long nDeliveredBefore = camera.DeliveredRequests();
+    m_movingCameras.insert(&camera);
+    const int nResult = camera.Move(nPan, nTilt, nZoom);
+    if (camera.DeliveredRequests() == nDeliveredBefore)
+        m_movingCameras.erase(&camera);
+    return nResult;
 }
 
 void CJoystickDispatch::StopIfMoving(CCameraBehaviour* pCamera) {

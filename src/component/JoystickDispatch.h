@@ -14,7 +14,9 @@
 // A continuous move lasts until the camera is told to stop. So the dispatch remembers per
 // camera whether the last movement it sent was at rest, and sends the camera its rest
 // movement (Move(0, 0, 0)) when it stops being steered while it still moves: when another
-// camera becomes current, when the controller is lost, and when joystick control ends.
+// camera becomes current, when the controller is lost, and when joystick control ends. A
+// camera that received none of its last movement's requests (unreachable, silent, refusing)
+// is not moving: it is sent no rest movement, which would only cost the request limit again.
 
 #include "component/HostEvents.h"
 #include "input/InputProcessor.h"
@@ -63,6 +65,6 @@ private:
     IHostEvents& m_events;
     CButtonTable m_table;
     CCameraBehaviour* m_pCurrentCamera = nullptr; // owned by m_table
-    // Cameras whose last movement was not at rest.
+    // Cameras whose last movement was not at rest and reached them at least in part.
     std::unordered_set<const CCameraBehaviour*> m_movingCameras;
 };

@@ -3,6 +3,8 @@
 
 #include "EndToEndFixture.h"
 
+#include <chrono>
+
 namespace {
 
 const Lines kAxisRest = {"/axis-cgi/com/ptz.cgi?continuouspantiltmove=0,0",
@@ -136,6 +138,27 @@ TEST_F(DispatchThroughComTest, ReleasedObjectAndLostControllerStopTheMovingCamer
     pJoystick.Reset();
     EXPECT_EQ(PathsFrom(axis, 6), kAxisRest) << "object released";
     EXPECT_EQ(sink.ForeignRefs(), 0) << "the sink is let go with the object";
+}
+
+// A current camera that received none of its movement (here: connects hang) is not moving:
+// switching away from it with the stick deflected sends it no rest movement, so the switch
+// is not held up by another connect limit.
+TEST_F(DispatchThroughComTest, SwitchAwayFromADeadCameraIsNotHeldUpByIt) {
+    axis.SetReply(CameraReply::BlackHole);
+    Start();
+    fake.SetAxes(60, 0, 0, 0);
+    Sleep(kRequestTimeoutMs + 300); // its movement waits out the connect limit and fails
+    const auto start = std::chrono::steady_clock::now();
+    fake.SetButton(3, TRUE);
+    ASSERT_TRUE(sink.WaitForCount(2));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - start)
+                  .count(),
+              kRequestTimeoutMs);
+    fake.SetButton(3, FALSE);
+    EXPECT_EQ(sink.Events(), (Lines{"OnJoystickInit(11)", "OnCameraChange(12)"}));
+    EXPECT_EQ(WaitForPaths(sony, 2),
+              (Lines{"/command/ptzf.cgi?move=right,14", "/command/ptzf.cgi?move=stop,zoom"}));
 }
 
 } // namespace

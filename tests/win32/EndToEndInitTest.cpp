@@ -131,19 +131,17 @@ TEST_F(InitThroughComTest, ReleaseDuringASlowCameraRequestWaitsBoundedlyAndEndsD
     const auto start = std::chrono::steady_clock::now();
     pJoystick.Reset();
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    // The request in progress (1 s at most per request; a request that gets no reply fails,
-    // so the rest of its movement is not sent), then the rest movement of the camera that
-    // was moving.
-    EXPECT_LT(elapsed, std::chrono::milliseconds(4500));
+    // The request in progress only (1 s at most; a request that gets no reply fails, so the
+    // rest of its movement is not sent). The silent camera took none of its movement: it is
+    // not moving, and gets no rest movement that would wait out the limit again.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(2 * kRequestTimeoutMs));
     const size_t nEvents = sink.Count();
     fake.SetButton(0, FALSE);
     fake.SetButton(0, TRUE);
     Sleep(300);
     EXPECT_EQ(sink.Count(), nEvents) << "nothing after the release";
     EXPECT_EQ(sink.ForeignRefs(), 0);
-    const Lines paths = PathsFrom(silent, 0);
-    ASSERT_GE(paths.size(), 2u);
-    EXPECT_EQ(paths.back(), "/command/ptzf.cgi?move=stop,motor");
+    EXPECT_EQ(PathsFrom(silent, 0), Lines{"/command/ptzf.cgi?move=right,24"});
 }
 
 // What the process holds: handles, threads, heap bytes in use.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 
 namespace {
@@ -208,6 +209,48 @@ TEST_F(DispatchTest, CurrentCameraIsStoppedOnceWhenControlEndsOrTheControllerIsL
         (dispatch.*end)();
         EXPECT_EQ(Sent("SONY"), rest) << "only the rest movement the stick itself sent";
     }
+}
+
+// A camera that received none of its last movement's requests is not moving: switching away
+// from it sends it nothing and reaches OnCameraChange without waiting out a request limit.
+TEST_F(DispatchTest, CurrentCameraThatGotNoneOfItsMovementIsSentNoRestMovement) {
+    const struct {
+        const char* pszWhat;
+        CameraReply reply;
+    } cases[] = {
+        {"black hole: connects hang", CameraReply::BlackHole},
+        {"silent: never answers", CameraReply::Silent},
+        {"reset: drops every request", CameraReply::Reset},
+        {"refuse: not listening", CameraReply::Refuse},
+    };
+    Load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        dispatch.ProcessButton(kAxisButton);
+        Server("AXIS").SetReply(c.reply);
+        EXPECT_EQ(dispatch.ProcessAxes(60, 0, 0), -1);
+        MarkSent();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(dispatch.ProcessButton(kSonyButton), 0);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count(),
+                  kRequestTimeoutMs);
+        EXPECT_EQ(events.Events().back(), "OnCameraChange(12)");
+        Server("AXIS").SetReply(CameraReply::Ok);
+        EXPECT_EQ(Sent("AXIS"), Paths{});
+    }
+}
+
+// What counts is the last movement: a camera that took it and died since is still told to stop.
+TEST_F(DispatchTest, CameraThatTookItsMovementAndDiedSinceIsStillToldToStop) {
+    Load();
+    EXPECT_EQ(dispatch.ProcessAxes(60, 0, 0), 0);
+    Server("AXIS").SetReply(CameraReply::Reset);
+    MarkSent();
+    dispatch.ProcessButton(kSonyButton);
+    ASSERT_TRUE(Server("AXIS").WaitForEnded(marks["AXIS"] + 1, kServerWait));
+    EXPECT_EQ(Sent("AXIS"), Paths{"/axis-cgi/com/ptz.cgi?continuouspantiltmove=0,0"});
 }
 
 } // namespace
