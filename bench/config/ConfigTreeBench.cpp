@@ -4,6 +4,7 @@
 // of times stays a small multiple of the load; one that searches the whole document per
 // preset group grows with the square of the site.
 
+#include "BenchFigures.h"
 #include "component/tests/SiteDocument.h"
 #include "config_ui/ConfigPrompts.h"
 #include "config_ui/JoystickConfigImp.h"
@@ -134,6 +135,11 @@ int main() {
         });
         std::printf("%-34s %8zu %9.2f ms %9.2f ms %7.2f us %12.2fx\n", c.name, items, load * 1e3,
                     build * 1e3, build / items * 1e6, build / load);
+        if (&c == &cases[0]) {
+            const std::string strName = std::string(CXmlDocument().EngineName()) +
+                                        ": site tree build (baseline: loading it)";
+            PrintFigure(strName.c_str(), build * 1e3, load * 1e3, "ms", "<= 50 ms natively");
+        }
     }
     std::printf("expected: the site's tree within 50 ms natively; the tree build a small "
                 "multiple of the load and the time per item alike at every size\n");

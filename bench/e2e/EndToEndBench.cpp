@@ -10,31 +10,20 @@
 #include "input/virtual/VirtualJoystick.h"
 #include "params/ParamDocument.h"
 
+#include "Arrivals.h"
+#include "BenchFigures.h"
 #include "CameraTestServer.h"
 #include "LoopbackAddress.h"
 #include "PlainRequest.h"
 
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = CArrivals::Clock;
 constexpr int kSamples = 2000;
 constexpr int kWarmUp = 100;
-
-struct Figures {
-    double median, p99;
-};
-
-Figures Summarise(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples[samples.size() * 99 / 100]};
-}
 
 class CNoEvents : public IHostEvents {
     void OnRec(int) override {}
@@ -43,31 +32,6 @@ class CNoEvents : public IHostEvents {
     void OnCameraChange(int) override {}
     void OnJoystickInit(int) override {}
 };
-
-// When each complete request arrived at the camera.
-class CArrivals {
-public:
-    void Arrived() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_times.push_back(Clock::now());
-        m_changed.notify_all();
-    }
-    // The arrival time of request n (0-based), waiting for it.
-    Clock::time_point WaitFor(size_t n) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_times.size() > n; });
-        return m_times[n];
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Clock::time_point> m_times;
-};
-
-double Micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
 
 // Joystick change to the pan-tilt request's arrival. Each Move sends two requests; the next
 // change waits until both have arrived, so the input thread is idle again.
@@ -128,8 +92,8 @@ int main() {
     pDevice->Stop(&dispatch);
     pDevice->Release();
     SetJoystickBackendFactory({});
-    const Figures component = Summarise(componentSamples);
-    const Figures baseline = Summarise(baselineSamples);
+    const Percentiles component = Summarise(componentSamples);
+    const Percentiles baseline = Summarise(baselineSamples);
 
     std::printf("end to end, joystick change -> pan-tilt request at the camera (%d samples)\n",
                 kSamples);
@@ -139,5 +103,8 @@ int main() {
                 "baseline (plain request of the same bytes)", baseline.median, baseline.p99);
     std::printf("  ratio component / baseline: median %.2fx, p99 %.2fx\n",
                 component.median / baseline.median, component.p99 / baseline.p99);
+    PrintFigure("native stick -> camera, median", component.median, baseline.median, "us",
+                "<= 1.3x");
+    PrintFigure("native stick -> camera, p99", component.p99, baseline.p99, "us", "<= 1.5x");
     return 0;
 }

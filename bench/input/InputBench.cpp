@@ -1,6 +1,7 @@
 // Input thread figures on the virtual joystick: latency from a state change to the handler
 // call (against a bare thread wake-up measured in the same run), a flood of changes against a
 // slow handler, and the cost of an idle device.
+#include "BenchFigures.h"
 #include "input/JoystickDevice.h"
 #include "input/virtual/VirtualJoystick.h"
 
@@ -20,15 +21,6 @@ using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
-}
-
-struct Percentiles {
-    double median, p99;
-};
-
-Percentiles Summarise(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples[samples.size() * 99 / 100]};
 }
 
 // Records when each call arrived and what it carried.
@@ -179,6 +171,8 @@ int main() {
                 latency.p99);
     std::printf("  ratio to baseline:              median %7.2f x,  p99 %7.2f x\n",
                 latency.median / baseline.median, latency.p99 / baseline.p99);
+    PrintFigure("native input latency, median", latency.median, baseline.median, "us", "-");
+    PrintFigure("native input latency, p99", latency.p99, baseline.p99, "us", "-");
 
     constexpr int kChanges = 10000;
     std::printf("flood: %d state changes, handler takes 1 ms per call\n", kChanges);

@@ -5,6 +5,7 @@
 // literal way of finding each camera's presets: one "//joystick/camera_preset_list[...]"
 // query per camera, which scans the whole document every time.
 
+#include "BenchFigures.h"
 #include "params/RuntimeBinding.h"
 
 #include <chrono>
@@ -109,8 +110,13 @@ int main() {
                     growth, literal.c_str());
         if (bound == 0)
             return 1;
+        if (nCameras == sizes.back()) {
+            const std::string strName = std::string(CXmlDocument().EngineName()) +
+                                        ": load+bind per camera at 5000 (baseline: at 100)";
+            PrintFigure(strName.c_str(), perCamera * 1e6, perCameraAt100 * 1e6, "us", "<= 1.3x");
+        }
     }
-    std::printf("expected: per camera at 5000 within 2x of that at 100\n");
+    std::printf("expected: per camera at 5000 within 1.3x of that at 100\n");
 #ifdef _WIN32
     CoUninitialize();
 #endif
