@@ -33,22 +33,26 @@ void Cleanup();
 // The error of the last failed call of this thread.
 int LastError();
 
+// A new socket that never blocks: every wait of a request is one of the waits below, with
+// the request's own limit, so no mode has to be switched and no timeout option set per
+// connection (on Wine each of those calls costs a round trip to the server).
 Handle CreateTcp();
-bool SetKeepAlive(Handle hSocket, bool bKeepAlive);
-bool SetSendTimeout(Handle hSocket, int nMilliseconds);
-bool SetReceiveTimeout(Handle hSocket, int nMilliseconds);
+// Keep-alive probes, which a new socket does not send.
+bool EnableKeepAlive(Handle hSocket);
 
-// Connects within nLimitMs; the socket stays blocking for later calls.
-// Returns 0 or the error code (kErrTimedOut when the limit passed).
+// Connects within nLimitMs. Returns 0 or the error code (kErrTimedOut when the limit passed).
 int Connect(Handle hSocket, std::uint32_t nAddress, std::uint16_t nPort, int nLimitMs);
 
-// One send or receive call; -1 on failure (see LastError). Sending never raises a signal.
+// One send or receive call; -1 on failure (see LastError; kErrWouldBlock when a socket of
+// CreateTcp has no room or no data yet). Sending never raises a signal.
 int Send(Handle hSocket, const char* pData, int nLength);
 int Receive(Handle hSocket, char* pBuffer, int nLength);
 
 // 1 when a receive would not block (data, close or error pending), 0 when nMilliseconds
 // passed, -1 on failure.
 int WaitReadable(Handle hSocket, int nMilliseconds);
+// 1 when a send would not block, 0 when nMilliseconds passed, -1 on failure.
+int WaitWritable(Handle hSocket, int nMilliseconds);
 
 void ShutdownBoth(Handle hSocket);
 void Close(Handle hSocket);

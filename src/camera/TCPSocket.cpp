@@ -28,14 +28,11 @@ int CTCPSocket::Create(int nTimeout, int bKeepAlive) {
         return -1;
     }
     m_nTimeout = nTimeout;
-    // Both timeouts bound a blocked call; the reply wait has its own limit on top of these.
-    const int nLimit = WaitLimit(nTimeout);
-    if (!sockos::SetKeepAlive(m_socket, bKeepAlive != 0)) {
+    // The socket never blocks, so its waits (connect, send, reply) each take the request's
+    // limit themselves. A new socket sends no keep-alive probes: only a kept connection
+    // asks for them.
+    if (bKeepAlive && !sockos::EnableKeepAlive(m_socket)) {
         m_nLastError = sockos::LastError();
-        CloseSocket();
-        return -1;
-    }
-    if (!SetReceiveTimeout(nLimit) || !SetSendTimeout(nLimit)) { // these store the error
         CloseSocket();
         return -1;
     }
@@ -54,26 +51,6 @@ void CTCPSocket::CloseSocket() {
         sockos::Close(m_socket);
     m_socket = sockos::kNoSocket;
     m_bConnected = 0;
-}
-
-int CTCPSocket::SetSendTimeout(int nMilliseconds) {
-    if (m_socket == sockos::kNoSocket)
-        return 0;
-    if (!sockos::SetSendTimeout(m_socket, nMilliseconds)) {
-        m_nLastError = sockos::LastError();
-        return 0;
-    }
-    return 1;
-}
-
-int CTCPSocket::SetReceiveTimeout(int nMilliseconds) {
-    if (m_socket == sockos::kNoSocket)
-        return 0;
-    if (!sockos::SetReceiveTimeout(m_socket, nMilliseconds)) {
-        m_nLastError = sockos::LastError();
-        return 0;
-    }
-    return 1;
 }
 
 int CTCPSocket::TakeLastError() {

@@ -28,7 +28,8 @@ public:
     virtual int Send(const char* pData, int nLength) = 0;
     // Number of bytes received, or -1 (LastReceived() then tells what arrived before).
     virtual int Receive(char* pBuffer, int nLength) = 0;
-    // Makes the socket and sets its options; 0 or -1. Does nothing while connected.
+    // Makes the socket (with keep-alive probes when bKeepAlive is set); 0 or -1. Does nothing
+    // while connected.
     virtual int Create(int nTimeout, int bKeepAlive);
     // Goes on with the reply the last Receive began, within the time that Receive had, and
     // appends to strReply until its header block is whole, the peer closes or strReply
@@ -36,8 +37,6 @@ public:
     virtual int ReceiveHeaderRest(std::string& strReply, std::size_t nLimit) = 0;
 
     void Close();
-    int SetSendTimeout(int nMilliseconds);
-    int SetReceiveTimeout(int nMilliseconds);
 
     bool IsConnected() const { return m_bConnected != 0; }
     bool HasSocket() const { return m_socket != sockos::kNoSocket; }

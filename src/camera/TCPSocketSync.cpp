@@ -31,16 +31,25 @@ int CTCPSocketSync::Send(const char* pData, int nLength) {
         m_nLastError = sockos::kErrNotConnected;
         return -1;
     }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitLimit(m_nTimeout));
     int nTotal = 0;
     while (nTotal < nLength) {
         const int n = sockos::Send(m_socket, pData + nTotal, nLength - nTotal);
-        if (n < 0) {
-            m_nLastError = sockos::LastError();
-            return -1;
-        }
         if (n == 0)
             break;
-        nTotal += n;
+        if (n > 0) {
+            nTotal += n;
+            continue;
+        }
+        const int nError = sockos::LastError();
+        if (nError != sockos::kErrWouldBlock) {
+            m_nLastError = nError;
+            return -1;
+        }
+        // The send buffer is full: wait for room, within the request's limit.
+        if (!WaitUntil(true, deadline))
+            return -1;
     }
     return nTotal;
 }
@@ -85,17 +94,34 @@ int CTCPSocketSync::ReceiveHeaderRest(std::string& strReply, std::size_t nLimit)
 }
 
 int CTCPSocketSync::ReceiveOnce(char* pBuffer, int nLength) {
+    for (;;) {
+        if (!WaitUntil(false, m_replyDeadline))
+            return -1;
+        const int n = sockos::Receive(m_socket, pBuffer, nLength);
+        if (n >= 0)
+            return n;
+        const int nError = sockos::LastError();
+        // Readiness may be reported for data that is gone again; wait on for more.
+        if (nError != sockos::kErrWouldBlock) {
+            m_nLastError = nError;
+            return -1;
+        }
+    }
+}
+
+bool CTCPSocketSync::WaitUntil(bool bWritable, std::chrono::steady_clock::time_point deadline) {
     const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
-        m_replyDeadline - std::chrono::steady_clock::now());
-    const int nReady = remaining.count() > 0
-                           ? sockos::WaitReadable(m_socket, static_cast<int>(remaining.count()))
-                           : 0;
+        deadline - std::chrono::steady_clock::now());
+    if (remaining.count() <= 0) {
+        m_nLastError = sockos::kErrTimedOut;
+        return false;
+    }
+    const int nMilliseconds = static_cast<int>(remaining.count());
+    const int nReady = bWritable ? sockos::WaitWritable(m_socket, nMilliseconds)
+                                 : sockos::WaitReadable(m_socket, nMilliseconds);
     if (nReady <= 0) {
         m_nLastError = nReady == 0 ? sockos::kErrTimedOut : sockos::LastError();
-        return -1;
+        return false;
     }
-    const int n = sockos::Receive(m_socket, pBuffer, nLength);
-    if (n < 0)
-        m_nLastError = sockos::LastError();
-    return n;
+    return true;
 }

@@ -3,11 +3,9 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace sockos {
@@ -16,12 +14,12 @@ namespace {
 
 int ToPortableError(int nErrno) {
     switch (nErrno) {
+    case ETIMEDOUT:
+        return kErrTimedOut;
     case EAGAIN:
 #if EWOULDBLOCK != EAGAIN
     case EWOULDBLOCK:
 #endif
-    case ETIMEDOUT:
-        return kErrTimedOut;
     case EINPROGRESS:
         return kErrWouldBlock;
     case ENOTCONN:
@@ -38,11 +36,12 @@ int ToPortableError(int nErrno) {
     }
 }
 
-bool SetTimeout(Handle hSocket, int nOption, int nMilliseconds) {
-    timeval tv{};
-    tv.tv_sec = nMilliseconds / 1000;
-    tv.tv_usec = (nMilliseconds % 1000) * 1000;
-    return setsockopt(static_cast<int>(hSocket), SOL_SOCKET, nOption, &tv, sizeof tv) == 0;
+int WaitFor(Handle hSocket, short nEvent, int nMilliseconds) {
+    pollfd pfd{static_cast<int>(hSocket), nEvent, 0};
+    const int nReady = poll(&pfd, 1, nMilliseconds < 0 ? 0 : nMilliseconds);
+    if (nReady < 0)
+        return errno == EINTR ? 0 : -1;
+    return nReady;
 }
 
 } // namespace
@@ -63,30 +62,18 @@ int LastError() {
 }
 
 Handle CreateTcp() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
     return fd < 0 ? kNoSocket : fd;
 }
 
-bool SetKeepAlive(Handle hSocket, bool bKeepAlive) {
-    const int nValue = bKeepAlive ? 1 : 0;
+bool EnableKeepAlive(Handle hSocket) {
+    const int nValue = 1;
     return setsockopt(static_cast<int>(hSocket), SOL_SOCKET, SO_KEEPALIVE, &nValue,
                       sizeof nValue) == 0;
 }
 
-bool SetSendTimeout(Handle hSocket, int nMilliseconds) {
-    return SetTimeout(hSocket, SO_SNDTIMEO, nMilliseconds);
-}
-
-bool SetReceiveTimeout(Handle hSocket, int nMilliseconds) {
-    return SetTimeout(hSocket, SO_RCVTIMEO, nMilliseconds);
-}
-
 int Connect(Handle hSocket, std::uint32_t nAddress, std::uint16_t nPort, int nLimitMs) {
     const int fd = static_cast<int>(hSocket);
-    const int nFlags = fcntl(fd, F_GETFL);
-    if (nFlags < 0 || fcntl(fd, F_SETFL, nFlags | O_NONBLOCK) < 0)
-        return LastError();
-
     const sockaddr_in addr = MakeIPv4Address(nAddress, nPort);
     int nError = 0;
     if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
@@ -108,7 +95,6 @@ int Connect(Handle hSocket, std::uint32_t nAddress, std::uint16_t nPort, int nLi
             }
         }
     }
-    fcntl(fd, F_SETFL, nFlags);
     return ToPortableError(nError);
 }
 
@@ -124,11 +110,11 @@ int Receive(Handle hSocket, char* pBuffer, int nLength) {
 }
 
 int WaitReadable(Handle hSocket, int nMilliseconds) {
-    pollfd pfd{static_cast<int>(hSocket), POLLIN, 0};
-    const int nReady = poll(&pfd, 1, nMilliseconds < 0 ? 0 : nMilliseconds);
-    if (nReady < 0)
-        return errno == EINTR ? 0 : -1;
-    return nReady;
+    return WaitFor(hSocket, POLLIN, nMilliseconds);
+}
+
+int WaitWritable(Handle hSocket, int nMilliseconds) {
+    return WaitFor(hSocket, POLLOUT, nMilliseconds);
 }
 
 void ShutdownBoth(Handle hSocket) {

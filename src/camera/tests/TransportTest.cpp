@@ -88,6 +88,18 @@ TEST(Transport, EachRequestHasAConnectionOfItsOwn) {
     EXPECT_EQ(server.Connections().size(), 2u);
 }
 
+// The socket never blocks: a request larger than the socket buffers is sent in parts, each
+// after waiting for room, and arrives whole.
+TEST(Transport, RequestLargerThanTheSocketBuffersArrivesWhole) {
+    CameraTestServer server(PickFreeLoopbackAddress());
+    CTCPSocketSync socket(server.Address().c_str(), 80);
+    const std::string strRequest =
+        "GET /" + std::string(2 * 1024 * 1024, 'x') + " HTTP/1.1\r\nHost: h\r\n\r\n";
+    EXPECT_EQ(SendRequest(socket, strRequest, 5000, 0), 0);
+    ASSERT_TRUE(server.WaitForRequests(1, kServerWait));
+    EXPECT_TRUE(server.Connections().at(0).strBytes == strRequest);
+}
+
 TEST(Transport, RefusedConnectionFailsAndLeavesNoSocket) {
     CameraTestServer server(PickFreeLoopbackAddress(), CameraReply::Refuse);
     CTCPSocketSync socket(server.Address().c_str(), 80);

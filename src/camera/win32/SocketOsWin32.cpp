@@ -12,10 +12,23 @@ SOCKET Native(Handle hSocket) {
     return static_cast<SOCKET>(hSocket);
 }
 
-bool SetTimeout(Handle hSocket, int nOption, int nMilliseconds) {
-    const DWORD nValue = static_cast<DWORD>(nMilliseconds);
-    return setsockopt(Native(hSocket), SOL_SOCKET, nOption, reinterpret_cast<const char*>(&nValue),
-                      sizeof nValue) == 0;
+timeval Timeval(int nMilliseconds) {
+    timeval tv{};
+    if (nMilliseconds > 0) {
+        tv.tv_sec = nMilliseconds / 1000;
+        tv.tv_usec = (nMilliseconds % 1000) * 1000;
+    }
+    return tv;
+}
+
+int WaitFor(Handle hSocket, bool bWritable, int nMilliseconds) {
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(Native(hSocket), &ready);
+    timeval tv = Timeval(nMilliseconds);
+    const int nReady = bWritable ? select(0, nullptr, &ready, nullptr, &tv)
+                                 : select(0, &ready, nullptr, nullptr, &tv);
+    return nReady == SOCKET_ERROR ? -1 : nReady;
 }
 
 } // namespace
@@ -42,29 +55,26 @@ int LastError() {
 
 Handle CreateTcp() {
     const SOCKET s = WSASocketA(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_OVERLAPPED);
-    return s == INVALID_SOCKET ? kNoSocket : static_cast<Handle>(s);
+    if (s == INVALID_SOCKET)
+        return kNoSocket;
+    u_long nNonBlocking = 1;
+    if (ioctlsocket(s, FIONBIO, &nNonBlocking) != 0) {
+        const int nError = WSAGetLastError();
+        closesocket(s);
+        WSASetLastError(nError);
+        return kNoSocket;
+    }
+    return static_cast<Handle>(s);
 }
 
-bool SetKeepAlive(Handle hSocket, bool bKeepAlive) {
-    const DWORD nValue = bKeepAlive ? 1 : 0;
+bool EnableKeepAlive(Handle hSocket) {
+    const DWORD nValue = 1;
     return setsockopt(Native(hSocket), SOL_SOCKET, SO_KEEPALIVE,
                       reinterpret_cast<const char*>(&nValue), sizeof nValue) == 0;
 }
 
-bool SetSendTimeout(Handle hSocket, int nMilliseconds) {
-    return SetTimeout(hSocket, SO_SNDTIMEO, nMilliseconds);
-}
-
-bool SetReceiveTimeout(Handle hSocket, int nMilliseconds) {
-    return SetTimeout(hSocket, SO_RCVTIMEO, nMilliseconds);
-}
-
 int Connect(Handle hSocket, std::uint32_t nAddress, std::uint16_t nPort, int nLimitMs) {
     const SOCKET s = Native(hSocket);
-    u_long nNonBlocking = 1;
-    if (ioctlsocket(s, FIONBIO, &nNonBlocking) != 0)
-        return WSAGetLastError();
-
     const sockaddr_in addr = MakeIPv4Address(nAddress, nPort);
     int nError = 0;
     if (connect(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
@@ -76,9 +86,7 @@ int Connect(Handle hSocket, std::uint32_t nAddress, std::uint16_t nPort, int nLi
             FD_ZERO(&failed);
             FD_SET(s, &writable);
             FD_SET(s, &failed);
-            timeval tv{};
-            tv.tv_sec = nLimitMs / 1000;
-            tv.tv_usec = (nLimitMs % 1000) * 1000;
+            timeval tv = Timeval(nLimitMs);
             const int nReady = select(0, nullptr, &writable, &failed, &tv);
             if (nReady == 0) {
                 nError = WSAETIMEDOUT;
@@ -96,8 +104,6 @@ int Connect(Handle hSocket, std::uint32_t nAddress, std::uint16_t nPort, int nLi
             }
         }
     }
-    nNonBlocking = 0;
-    ioctlsocket(s, FIONBIO, &nNonBlocking);
     return nError;
 }
 
@@ -112,16 +118,11 @@ int Receive(Handle hSocket, char* pBuffer, int nLength) {
 }
 
 int WaitReadable(Handle hSocket, int nMilliseconds) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(Native(hSocket), &readable);
-    timeval tv{};
-    if (nMilliseconds > 0) {
-        tv.tv_sec = nMilliseconds / 1000;
-        tv.tv_usec = (nMilliseconds % 1000) * 1000;
-    }
-    const int nReady = select(0, &readable, nullptr, nullptr, &tv);
-    return nReady == SOCKET_ERROR ? -1 : nReady;
+    return WaitFor(hSocket, false, nMilliseconds);
+}
+
+int WaitWritable(Handle hSocket, int nMilliseconds) {
+    return WaitFor(hSocket, true, nMilliseconds);
 }
 
 void ShutdownBoth(Handle hSocket) {
