@@ -1,6 +1,7 @@
 #include "EndToEndFixture.h"
 
 #include "ComponentDll.h"
+#include "HostWindow.h"
 
 #include "com/Bstr.h"
 
@@ -15,15 +16,7 @@ std::unique_ptr<CComponentDll> g_pDll;
 DWORD g_dwClassCookie = 0;
 
 HWND HostWindow() {
-    static HWND hWnd = [] {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"EndToEndHost";
-        RegisterClassW(&wc);
-        return CreateWindowW(L"EndToEndHost", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                             nullptr, wc.hInstance, nullptr);
-    }();
+    static HWND hWnd = CreateHostWindow(L"EndToEndHost");
     return hWnd;
 }
 

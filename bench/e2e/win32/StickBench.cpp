@@ -13,6 +13,7 @@
 #include "CameraTestServer.h"
 #include "ComponentDll.h"
 #include "FakeDirectInput.h"
+#include "HostWindow.h"
 #include "LoopbackAddress.h"
 #include "com/Bstr.h"
 #include "com/ComPtr.h"
@@ -32,16 +33,6 @@ constexpr int kSamples = 300;
 constexpr int kWarmUp = 20;
 constexpr int kSpacingMs = 40;
 constexpr int kBreakdownSamples = 150;
-
-HWND HostWindow() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"StickBenchHost";
-    RegisterClassW(&wc);
-    return CreateWindowW(L"StickBenchHost", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                         nullptr, wc.hInstance, nullptr);
-}
 
 // The component's object as a host gets it: the DLL's class object registered with COM,
 // then CoCreateInstance.
@@ -99,7 +90,7 @@ void Run() {
     if (!FakeDirectInput::Load(fake))
         throw std::runtime_error("the stand-in dinput8.dll is not loaded (WINEDLLOVERRIDES)");
     fake.Reset();
-    const HWND hWnd = HostWindow();
+    const HWND hWnd = CreateHostWindow(L"StickBenchHost");
     CArrivals arrivals;
     CameraTestServer camera(PickFreeLoopbackAddress());
     camera.SetRequestObserver([&](const CameraConnection&) { arrivals.Arrived(); });
