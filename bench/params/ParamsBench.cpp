@@ -3,7 +3,9 @@
 // button table. Prints the time per camera for each size and the growth against 100
 // cameras (near-linear means close to 1). The baseline, measured in the same run, is the
 // literal way of finding each camera's presets: one "//joystick/camera_preset_list[...]"
-// query per camera, which scans the whole document every time.
+// query per camera, which scans the whole document every time. Then two odd shapes of large
+// documents: a preset list nested inside another (against the same site without it), and
+// thousands of cameras sharing one camera_id and its long preset list.
 
 #include "BenchFigures.h"
 #include "params/RuntimeBinding.h"
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,26 +23,50 @@
 
 namespace {
 
-std::string GenerateDocument(int nCameras) {
+// The shapes of large documents: bound cameras with a preset list each (10 bound presets);
+// with bNested the first list also holds a list of its own inside a joystick element; with
+// nSharedPresets all cameras share one camera_id, whose one list has that many presets.
+struct Shape {
+    int nCameras;
+    bool bNested = false;
+    int nSharedPresets = 0;
+};
+
+std::string Presets(int nCount) {
+    std::string xml;
+    for (int p = 0; p < nCount; ++p) {
+        xml += "<preset in_tree=\"2\" node_type=\"8\"><preset_number>" + std::to_string(p + 1) +
+               "</preset_number><preset_name>Preset</preset_name><jbutton_number>" +
+               std::to_string(16 + p % 16) + "</jbutton_number></preset>";
+    }
+    return xml;
+}
+
+std::string GenerateDocument(const Shape& shape) {
+    const bool bShared = shape.nSharedPresets > 0;
     std::string xml = "<joystick><rec in_tree=\"2\" node_type=\"1\"><jbutton_number/></rec>"
                       "<detect in_tree=\"2\" node_type=\"2\"><jbutton_number/></detect>"
                       "<camera_switch_list in_tree=\"1\" node_type=\"3\">";
-    for (int i = 0; i < nCameras; ++i) {
-        xml += "<camera in_tree=\"2\" node_type=\"4\"><camera_id>" + std::to_string(1000 + i) +
-               "</camera_id><camera_name>Camera " + std::to_string(i) +
+    for (int i = 0; i < shape.nCameras; ++i) {
+        xml += "<camera in_tree=\"2\" node_type=\"4\"><camera_id>" +
+               std::to_string(bShared ? 1000 : 1000 + i) + "</camera_id><camera_name>Camera " +
+               std::to_string(i) +
                "</camera_name><brand>AXIS</brand><ip>127.0.0.1</ip><channel>1</"
                "channel><jbutton_number>" +
                std::to_string(i % 16) + "</jbutton_number></camera>";
     }
     xml += "</camera_switch_list><script_list in_tree=\"1\" node_type=\"5\"/>";
-    for (int i = 0; i < nCameras; ++i) {
-        xml += "<camera_preset_list in_tree=\"1\" node_type=\"7\"><camera_id>" +
-               std::to_string(1000 + i) + "</camera_id>";
-        for (int p = 0; p < 10; ++p) {
-            xml += "<preset in_tree=\"2\" node_type=\"8\"><preset_number>" + std::to_string(p + 1) +
-                   "</preset_number><preset_name>Preset</preset_name><jbutton_number>" +
-                   std::to_string(16 + p) + "</jbutton_number></preset>";
-        }
+    const std::string strListStart =
+        "<camera_preset_list in_tree=\"1\" node_type=\"7\"><camera_id>";
+    if (bShared) {
+        xml += strListStart + "1000</camera_id>" + Presets(shape.nSharedPresets) +
+               "</camera_preset_list>";
+    }
+    for (int i = 0; i < (bShared ? 0 : shape.nCameras); ++i) {
+        xml += strListStart + std::to_string(1000 + i) + "</camera_id>" + Presets(10);
+        if (shape.bNested && i == 0)
+            xml += "<joystick>" + strListStart + "1000</camera_id>" + Presets(2) +
+                   "</camera_preset_list></joystick>" + Presets(1);
         xml += "</camera_preset_list>";
     }
     xml +=
@@ -61,6 +88,27 @@ double SecondsPerRun(const std::function<void()>& work) {
     return std::chrono::duration<double>(elapsed).count() / runs;
 }
 
+// Seconds to load the text and bind the cameras; throws when nothing is bound.
+double LoadAndBindSeconds(const std::string& text, int nButtons) {
+    std::size_t bound = 0;
+    const double seconds = SecondsPerRun([&] {
+        CParamDocument doc;
+        doc.LoadUtf8(text);
+        RuntimeBinding binding = BindRuntimeTables(doc, nButtons);
+        bound += binding.pCurrentCamera ? 1 : 0;
+    });
+    if (bound == 0)
+        throw std::runtime_error("no camera bound");
+    return seconds;
+}
+
+double LoadSeconds(const std::string& text) {
+    return SecondsPerRun([&] {
+        CParamDocument doc;
+        doc.LoadUtf8(text);
+    });
+}
+
 } // namespace
 
 int main() {
@@ -76,14 +124,8 @@ int main() {
                 "per camera vs 100", "literal/camera");
     double perCameraAt100 = 0;
     for (int nCameras : sizes) {
-        const std::string text = GenerateDocument(nCameras);
-        std::size_t bound = 0;
-        const double seconds = SecondsPerRun([&] {
-            CParamDocument doc;
-            doc.LoadUtf8(text);
-            RuntimeBinding binding = BindRuntimeTables(doc, kButtons);
-            bound += binding.pCurrentCamera ? 1 : 0;
-        });
+        const std::string text = GenerateDocument({nCameras});
+        const double seconds = LoadAndBindSeconds(text, kButtons);
         const double perCamera = seconds / nCameras;
         if (nCameras == 100)
             perCameraAt100 = perCamera;
@@ -108,8 +150,6 @@ int main() {
             std::snprintf(growth, sizeof growth, "%.2fx", perCamera / perCameraAt100);
         std::printf("%8d %11.2f ms %11.2f us %17s %14s\n", nCameras, seconds * 1e3, perCamera * 1e6,
                     growth, literal.c_str());
-        if (bound == 0)
-            return 1;
         if (nCameras == sizes.back()) {
             const std::string strName = std::string(CXmlDocument().EngineName()) +
                                         ": load+bind per camera at 5000 (baseline: at 100)";
@@ -117,6 +157,24 @@ int main() {
         }
     }
     std::printf("expected: per camera at 5000 within 1.3x of that at 100\n");
+
+    const std::string engine = CXmlDocument().EngineName();
+    const double flat = LoadAndBindSeconds(GenerateDocument({2500}), kButtons);
+    const double nested = LoadAndBindSeconds(GenerateDocument({2500, true}), kButtons);
+    std::printf("2500 cameras, one list nested in another: load+bind %.2f ms (%.2f ms without "
+                "the nested list)\n",
+                nested * 1e3, flat * 1e3);
+    PrintFigure(
+        (engine + ": load+bind of 2500 cameras with a nested list (baseline: none)").c_str(),
+        nested * 1e3, flat * 1e3, "ms", "<= 1.3x");
+    const std::string shared = GenerateDocument({2678, false, 3470});
+    const double sharedBind = LoadAndBindSeconds(shared, kButtons);
+    const double sharedLoad = LoadSeconds(shared);
+    std::printf("2678 cameras of one camera_id, 3470 presets: load+bind %.2f ms, load %.2f ms\n",
+                sharedBind * 1e3, sharedLoad * 1e3);
+    PrintFigure(
+        (engine + ": load+bind of 2678 cameras sharing 3470 presets (baseline: load)").c_str(),
+        sharedBind * 1e3, sharedLoad * 1e3, "ms", "-");
 #ifdef _WIN32
     CoUninitialize();
 #endif

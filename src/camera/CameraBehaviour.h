@@ -44,7 +44,7 @@ private:
     CTCPSocketSync m_connection;
     int m_nCameraId;
     int m_nChannel;
-    std::vector<PresetBinding> m_presets;
+    PresetList m_presets; // shared with the other cameras of this camera_id
     unsigned long m_nDelivered = 0;
 };
 

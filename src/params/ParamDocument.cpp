@@ -8,6 +8,7 @@
 #include "params/TextUtf.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -96,6 +97,8 @@ void CParamDocument::ReadCameras(std::vector<CameraParams>& cameras) const {
     if (nodes.empty())
         return;
     const CPresetIndex presetIndex(m_dom);
+    // One list per camera_id, shared by every camera of that id.
+    std::unordered_map<int, PresetList> presetsById;
     // The same for every camera: read once.
     std::optional<std::string> credentials;
     std::string login, password;
@@ -107,10 +110,13 @@ void CParamDocument::ReadCameras(std::vector<CameraParams>& cameras) const {
         camera.nChannel = RequiredInt(node, "child::channel/child::node()");
         camera.strIp = RequiredValue(node, "child::ip/child::node()");
         camera.nCameraId = RequiredInt(node, "child::camera_id/child::node()");
-        if (std::optional<CXmlNodeList> presets = presetIndex.BoundPresets(camera.nCameraId))
-            AppendPresets(*presets, camera.presets);
-        else
-            ReadPresets(camera.nCameraId, camera.presets);
+        auto shared = presetsById.find(camera.nCameraId);
+        if (shared == presetsById.end()) {
+            std::vector<PresetBinding> presets;
+            AppendPresets(presetIndex.BoundPresets(camera.nCameraId), presets);
+            shared = presetsById.emplace(camera.nCameraId, PresetList(std::move(presets))).first;
+        }
+        camera.presets = shared->second;
         if (!credentials) {
             credentials.emplace();
             ReadLogin(login, password);

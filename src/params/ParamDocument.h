@@ -30,7 +30,8 @@ public:
 
     // One record per camera with a button, in document order, each with its bound presets
     // and the shared credentials. The presets of all cameras are found in one pass over
-    // the preset lists; the result is what ReadPresets would give for each camera.
+    // the preset lists; the result is what ReadPresets would give for each camera, and
+    // cameras of one camera_id share one preset list.
     void ReadCameras(std::vector<CameraParams>& cameras) const;
     // The bound presets of the preset lists whose camera_id equals cameraId (XPath equality).
     void ReadPresets(int cameraId, std::vector<PresetBinding>& presets) const;

@@ -1,26 +1,22 @@
 #pragma once
-// The bound presets of every camera from one pass over the preset lists. Asking the engine
+// The bound presets of every camera_id from one pass over the preset lists. Asking the engine
 // "//joystick/camera_preset_list[camera_id=N]/preset[jbutton_number!='']" for each of
 // thousands of cameras scans the whole document each time; this index reads each list
-// once and applies XPath's numeric equality itself, giving the same nodes in the same order.
+// once, applies XPath's numeric equality itself and gives the same nodes in the same
+// (document) order, also when a list is nested inside another one's subtree.
 
 #include "params/XmlDocument.h"
 
-#include <optional>
 #include <unordered_map>
-#include <vector>
 
 class CPresetIndex {
 public:
     explicit CPresetIndex(const CXmlDocument& dom);
 
-    // The selected preset elements for the camera, in document order; nullopt when the
-    // document is shaped so that the index cannot promise document order (a preset list
-    // nested inside another): the caller then asks the engine.
-    std::optional<CXmlNodeList> BoundPresets(int cameraId) const;
+    // The selected preset elements of the lists whose camera_id equals cameraId, in
+    // document order (empty when there are none).
+    const CXmlNodeList& BoundPresets(int cameraId) const;
 
 private:
-    CXmlNodeList m_lists; // every preset list, document order
-    std::unordered_map<int, std::vector<std::size_t>> m_listsById; // id -> indexes into m_lists
-    bool m_bNested = false;
+    std::unordered_map<int, CXmlNodeList> m_presetsById;
 };

@@ -28,12 +28,13 @@ TEST_P(ParamDocumentTest, ReadsTheFixtureIntoRecords) {
     EXPECT_EQ(gate.strCredentials, "YWRtaW46MTIzNDU="); // admin:12345
     EXPECT_EQ(gate.strLogin, "admin");
     EXPECT_EQ(gate.strPassword, "12345");
-    EXPECT_EQ(gate.presets, (std::vector<PresetBinding>{{2, 4}, {9, 7}}));
+    EXPECT_EQ(gate.presets.Bindings(), (std::vector<PresetBinding>{{2, 4}, {9, 7}}));
     const CameraParams& roof = cameras[1];
     EXPECT_EQ(roof.brand, kBrandSony); // the first text node, after a comment
     EXPECT_EQ(roof.nButton, 7);        // "07"
     EXPECT_EQ(roof.nCameraId, 19);     // " 19 "
-    EXPECT_EQ(roof.presets, (std::vector<PresetBinding>{{1, 3}})); // list of camera "019"
+    EXPECT_EQ(roof.presets.Bindings(),
+              (std::vector<PresetBinding>{{1, 3}})); // list of camera "019"
     EXPECT_EQ(roof.strCredentials, gate.strCredentials);
     EXPECT_EQ(roof.strPassword, gate.strPassword);
 
@@ -46,6 +47,34 @@ TEST_P(ParamDocumentTest, ReadsTheFixtureIntoRecords) {
     EXPECT_EQ(actions.scripts[0].nButton, 5);
     EXPECT_EQ(actions.scripts[0].ulScriptId, 1001u);
     EXPECT_EQ(actions.scripts[0].strName, "Свет в холле"); // reaches the host unchanged
+}
+
+// Every camera of one camera_id answers every preset of that id, from one list that all of
+// them share (a site with thousands of such cameras must not hold thousands of copies).
+TEST_P(ParamDocumentTest, CamerasOfOneIdShareOnePresetList) {
+    CParamDocument doc(GetParam());
+    std::string text = "<joystick><authorization><login>u</login><password>p</password>"
+                       "</authorization><camera_switch_list>";
+    for (const char* pszId : {"5", "6", "05", "5"})
+        text += std::string("<camera><camera_id>") + pszId +
+                "</camera_id><brand>AXIS</brand><ip>127.0.0.1</ip><channel>1</channel>"
+                "<jbutton_number>1</jbutton_number></camera>";
+    text += "</camera_switch_list>"
+            "<camera_preset_list><camera_id>5</camera_id><preset><preset_number>1</preset_number>"
+            "<jbutton_number>8</jbutton_number></preset></camera_preset_list>"
+            "<camera_preset_list><camera_id>5.0</camera_id><preset><preset_number>2"
+            "</preset_number><jbutton_number>9</jbutton_number></preset></camera_preset_list>"
+            "</joystick>";
+    doc.LoadUtf8(text);
+    std::vector<CameraParams> cameras;
+    doc.ReadCameras(cameras);
+    ASSERT_EQ(cameras.size(), 4u);
+    const std::vector<PresetBinding> both = {{1, 8}, {2, 9}};
+    for (std::size_t i : {0u, 2u, 3u}) {
+        EXPECT_EQ(cameras[i].presets.Bindings(), both) << "camera " << i;
+        EXPECT_TRUE(cameras[i].presets.IsSameList(cameras[0].presets)) << "camera " << i;
+    }
+    EXPECT_TRUE(cameras[1].presets.empty());
 }
 
 TEST_P(ParamDocumentTest, KeepsAByteExactCopyOfTheTextWhateverHappensToTheDom) {

@@ -42,6 +42,51 @@ std::string Button(std::mt19937& random) {
     }
 }
 
+// One preset list. With bNested it may hold further lists, as deep as three levels: inside
+// a joystick element (which the query selects), alone or two together, between its presets
+// or inside one of them; and a list straight inside it, which the query does not select.
+void WriteList(std::mt19937& random, int nIds, int nDepth, bool bNested, int& nextPreset,
+               std::ostringstream& xml) {
+    const bool bDeeper = bNested && nDepth < 3;
+    auto writeInner = [&] {
+        switch (random() % 3) {
+        case 0:
+            xml << "<joystick>";
+            WriteList(random, nIds, nDepth + 1, bNested, nextPreset, xml);
+            xml << "</joystick>";
+            break;
+        case 1:
+            xml << "<joystick><x/>";
+            WriteList(random, nIds, nDepth + 1, bNested, nextPreset, xml);
+            WriteList(random, nIds, nDepth + 1, bNested, nextPreset, xml);
+            xml << "</joystick>";
+            break;
+        default: // not selected: its parent is no joystick element
+            WriteList(random, nIds, nDepth + 1, bNested, nextPreset, xml);
+        }
+    };
+    xml << "<camera_preset_list>";
+    const int nIdElements = static_cast<int>(random() % 3); // none, one or two camera_id
+    for (int k = 0; k < nIdElements; ++k)
+        xml << "<camera_id>" << IdText(random, static_cast<int>(random() % (nIds + 1)) - 1)
+            << "</camera_id>";
+    if (bDeeper && random() % 4 == 0)
+        writeInner(); // before the first preset
+    const int nPresets = static_cast<int>(random() % 5);
+    for (int k = 0; k < nPresets; ++k) {
+        xml << "<preset><preset_number>" << nextPreset++ << "</preset_number>" << Button(random);
+        if (bDeeper && random() % 5 == 0) {
+            xml << "<joystick>";
+            WriteList(random, nIds, nDepth + 1, bNested, nextPreset, xml);
+            xml << "</joystick>";
+        }
+        xml << "</preset>";
+        if (bDeeper && random() % 3 == 0)
+            writeInner();
+    }
+    xml << "</camera_preset_list>";
+}
+
 std::string GeneratedDocument(unsigned seed, bool bNested) {
     std::mt19937 random(seed);
     const int nIds = 2 + static_cast<int>(random() % 6); // few ids: many duplicates
@@ -59,26 +104,8 @@ std::string GeneratedDocument(unsigned seed, bool bNested) {
     xml << "</camera_switch_list>";
     const int nLists = static_cast<int>(random() % 8);
     int nextPreset = 0;
-    for (int i = 0; i < nLists; ++i) {
-        xml << "<camera_preset_list>";
-        const int nIdElements = static_cast<int>(random() % 3); // none, one or two camera_id
-        for (int k = 0; k < nIdElements; ++k)
-            xml << "<camera_id>" << IdText(random, static_cast<int>(random() % (nIds + 1)) - 1)
-                << "</camera_id>";
-        const int nPresets = static_cast<int>(random() % 5);
-        for (int k = 0; k < nPresets; ++k)
-            xml << "<preset><preset_number>" << nextPreset++ << "</preset_number>" << Button(random)
-                << "</preset>";
-        if (bNested && i == 0) {
-            xml << "<joystick><camera_preset_list><camera_id>0</camera_id><preset><preset_number>"
-                << nextPreset++;
-            xml << "</preset_number><jbutton_number>1</jbutton_number></preset></"
-                   "camera_preset_list></joystick>";
-            xml << "<preset><preset_number>" << nextPreset++;
-            xml << "</preset_number><jbutton_number>2</jbutton_number></preset>";
-        }
-        xml << "</camera_preset_list>";
-    }
+    for (int i = 0; i < nLists; ++i)
+        WriteList(random, nIds, 0, bNested, nextPreset, xml);
     xml << "</joystick>";
     return xml.str();
 }
@@ -88,7 +115,7 @@ class PresetEquivalenceTest : public ::testing::TestWithParam<XmlEngine> {};
 TEST_P(PresetEquivalenceTest, OnePassReadEqualsPerCameraQueries) {
     int nWithPresets = 0;
     for (unsigned seed = 1; seed <= 150; ++seed) {
-        const bool bNested = seed % 25 == 0; // a shape where only the engine knows the order
+        const bool bNested = seed % 3 == 0; // lists inside lists: order by document position
         const std::string text = GeneratedDocument(seed, bNested);
         SCOPED_TRACE(text);
         CParamDocument doc(GetParam());
@@ -98,7 +125,7 @@ TEST_P(PresetEquivalenceTest, OnePassReadEqualsPerCameraQueries) {
         for (const CameraParams& camera : cameras) {
             std::vector<PresetBinding> literal;
             doc.ReadPresets(camera.nCameraId, literal);
-            EXPECT_EQ(camera.presets, literal) << "camera " << camera.nCameraId;
+            EXPECT_EQ(camera.presets.Bindings(), literal) << "camera " << camera.nCameraId;
             nWithPresets += literal.empty() ? 0 : 1;
         }
     }
