@@ -53,8 +53,8 @@ private:
 CameraBrand ParseCameraBrand(const char* pszBrand);
 
 // A new behaviour of the brand's class. Throws the integer -1 when no object is made (a kind
-// outside 1..6), the integer 125 when the socket layer cannot start. A JVC behaviour sends
-// its speed request here.
+// outside 1..6), the integer 125 when the socket layer cannot start. Sends nothing (a JVC
+// behaviour sends its speed request just before its first command).
 std::unique_ptr<CCameraBehaviour> CreateCameraBehaviour(CameraBrand kind,
                                                         const CameraParams& params);
 

@@ -30,6 +30,11 @@ int CHttpCameraBehaviour::GotoPreset(int nButton) {
 // only when the camera calls the nonce stale; otherwise the password is wrong, and the
 // request fails. No request is sent more than twice.
 int CHttpCameraBehaviour::SendPath(const std::string& strPath) {
+    if (!m_strSetUpPath.empty()) {
+        const std::string strSetUp = std::move(m_strSetUpPath);
+        m_strSetUpPath.clear(); // sent once, answered or not
+        SendPath(strSetUp);
+    }
     for (int nAttempt = 0;; ++nAttempt) {
         const bool bDigest = m_digest.HasChallenge();
         RequestOutcome outcome;

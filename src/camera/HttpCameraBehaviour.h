@@ -8,6 +8,7 @@
 #include "camera/RequestTemplate.h"
 
 #include <string>
+#include <utility>
 
 class CHttpCameraBehaviour : public CCameraBehaviour {
 public:
@@ -19,8 +20,14 @@ protected:
 
     // The brand's preset path for preset number nPreset.
     virtual std::string PresetPath(int nPreset) const = 0;
-    // Sends one request for strPath; 0 or -1 (and a diagnostic line saying why).
+    // Sends one request for strPath; 0 or -1 (and a diagnostic line saying why). A set-up
+    // request still owed goes first.
     int SendPath(const std::string& strPath);
+    // A request the camera gets once, just before its first command (or preset recall), and
+    // whose result does not matter. Sent then rather than while the behaviour is built: a
+    // silent camera would hold up whoever builds the tables (the host's Init) for the whole
+    // request limit, once per such camera. A copy owes what its source still owes.
+    void SendFirst(std::string strPath) { m_strSetUpPath = std::move(strPath); }
 
 private:
     // One attempt: Basic until the camera has sent a Digest challenge, Digest after.
@@ -30,6 +37,7 @@ private:
     CRequestTemplate m_strRequestTemplate;
     std::string m_strAddress; // for the diagnostic lines
     CDigestSession m_digest;
+    std::string m_strSetUpPath; // empty once sent, or when there is none
 };
 
 // Decimal text of n with a sign always, "+0" for zero.

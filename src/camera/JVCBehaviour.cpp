@@ -1,7 +1,7 @@
 #include "camera/JVCBehaviour.h"
 
 CJVCBehaviour::CJVCBehaviour(const CameraParams& params) : CHttpCameraBehaviour(params, "close") {
-    SendPath("/api/param?camera.motion.pan.speed=100&camera.motion.tilt.speed=100");
+    SendFirst("/api/param?camera.motion.pan.speed=100&camera.motion.tilt.speed=100");
 }
 
 int CJVCBehaviour::Move(int nPan, int nTilt, int nZoom) {

@@ -1,14 +1,15 @@
 #pragma once
-// JVC: one request with signed pan, tilt and zoom; the motion speeds are set once when the
-// behaviour is built from the document.
+// JVC: one request with signed pan, tilt and zoom; the motion speeds are set once, by a
+// request just before the camera's first command.
 
 #include "camera/HttpCameraBehaviour.h"
 
 class CJVCBehaviour : public CHttpCameraBehaviour {
 public:
-    // Sends the speed request; the behaviour is built whether or not the camera answers.
+    // Sends nothing: the speed request goes just before the first command, whose result does
+    // not depend on it.
     explicit CJVCBehaviour(const CameraParams& params);
-    // A copy sends nothing.
+    // A copy sends nothing either, and owes the speed request when its source still does.
     CJVCBehaviour(const CJVCBehaviour& source) = default;
 
     int Move(int nPan, int nTilt, int nZoom) override;

@@ -24,8 +24,8 @@ constexpr int kWrongButtonActionKind = 0x0EEEDEAD;
 class ButtonAction {
 public:
     ButtonAction() = default; // kind None, no payload, brand -1
-    // Builds the camera's behaviour (a JVC camera sends its speed request here). Throws the
-    // integer -1 when no behaviour is made, 125 when the socket layer cannot start.
+    // Builds the camera's behaviour (it sends nothing yet). Throws the integer -1 when no
+    // behaviour is made, 125 when the socket layer cannot start.
     explicit ButtonAction(const CameraParams& camera);
     explicit ButtonAction(const ScriptParams& script);
     static ButtonAction Mark(ButtonActionKind kind); // kRec or kDetect

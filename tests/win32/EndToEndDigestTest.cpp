@@ -24,8 +24,8 @@ TEST_F(DigestThroughComTest, EveryBrandMovesWithDigestAfterOneRefusal) {
         std::size_t nAfterMove; // connections once the stick is deflected
         std::size_t nAfterRest; // and once it is back at rest
     };
-    // The first request of each camera goes twice (Basic, then Digest); JVC's first is the
-    // set-up request of Init. PANASONIC sends nothing at rest.
+    // The first request of each camera goes twice (Basic, then Digest); JVC's first is its
+    // set-up request, sent just before its first command. PANASONIC sends nothing at rest.
     const Brand kBrands[] = {
         {"AXIS", true, 3, 5},      {"SONY", false, 3, 5},
         {"PANASONIC", true, 2, 2}, {"PANASONIC I-PRO", false, 3, 5},
@@ -47,10 +47,8 @@ TEST_F(DigestThroughComTest, EveryBrandMovesWithDigestAfterOneRefusal) {
     CEventLogSink sink;
     CComPtr<IJoystick> pJoystick = NewJoystick(sink);
     ASSERT_EQ(S_OK, Init(pJoystick.Get(), site.Xml()));
-    CameraTestServer& jvc = *cameras.back();
-    EXPECT_EQ(Schemes(jvc), (Lines{"Basic", "Digest"})) << "the set-up request, answered";
-    EXPECT_EQ(WaitForPaths(jvc, 2),
-              Lines(2, "/api/param?camera.motion.pan.speed=100&camera.motion.tilt.speed=100"));
+    EXPECT_TRUE(cameras.back()->Connections().empty())
+        << "JVC's set-up waits for its first command";
 
     for (std::size_t i = 0; i < std::size(kBrands); ++i) {
         SCOPED_TRACE(kBrands[i].pszBrand);
@@ -68,6 +66,11 @@ TEST_F(DigestThroughComTest, EveryBrandMovesWithDigestAfterOneRefusal) {
         EXPECT_EQ(schemes[0], "Basic");
         EXPECT_EQ(Lines(schemes.begin() + 1, schemes.end()), Lines(schemes.size() - 1, "Digest"));
         EXPECT_EQ(moved[0], moved[1]) << "the refused request is the one sent again";
+        if (std::string(kBrands[i].pszBrand) == "JVC") {
+            EXPECT_EQ(moved[0],
+                      "/api/param?camera.motion.pan.speed=100&camera.motion.tilt.speed=100")
+                << "the set-up request goes first";
+        }
     }
     EXPECT_EQ(sink.Events()[0], "OnJoystickInit(21)");
 }

@@ -7,6 +7,8 @@
 #include <tlhelp32.h>
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -142,6 +144,34 @@ TEST_F(InitThroughComTest, ReleaseDuringASlowCameraRequestWaitsBoundedlyAndEndsD
     EXPECT_EQ(sink.Count(), nEvents) << "nothing after the release";
     EXPECT_EQ(sink.ForeignRefs(), 0);
     EXPECT_EQ(PathsFrom(silent, 0), Lines{"/command/ptzf.cgi?move=right,24"});
+}
+
+// Silent cameras (they accept and never answer) do not hold up Init: the JVC set-up request
+// is not sent while the tables are built but just before the camera's first command.
+TEST_F(InitThroughComTest, InitWithFiveSilentJvcCamerasDoesNotWaitForThem) {
+    std::vector<std::unique_ptr<CameraTestServer>> silent;
+    site.cameras.clear();
+    for (int i = 0; i < 5; ++i) {
+        silent.push_back(
+            std::make_unique<CameraTestServer>(PickFreeLoopbackAddress(), CameraReply::Silent));
+        site.cameras.push_back(
+            {41 + i, "JVC", silent.back()->Address(), std::to_string(2 + i), {}});
+    }
+    CEventLogSink sink;
+    CComPtr<IJoystick> pJoystick = NewJoystick(sink);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(S_OK, Init(pJoystick.Get(), site.Xml()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(2 * kRequestTimeoutMs));
+    EXPECT_EQ(sink.Events(), Lines{"OnJoystickInit(41)"});
+
+    fake.SetAxes(0, 50, 0, 0);
+    ASSERT_TRUE(silent[0]->WaitForRequests(1, kServerWait));
+    EXPECT_EQ(PathsFrom(*silent[0], 0),
+              Lines{"/api/param?camera.motion.pan.speed=100&camera.motion.tilt.speed=100"})
+        << "the current camera gets its set-up request before its first command";
+    for (int i = 1; i < 5; ++i)
+        EXPECT_TRUE(silent[i]->Connections().empty());
 }
 
 // What the process holds: handles, threads, heap bytes in use.

@@ -117,26 +117,46 @@ TEST(BehaviourLifecycle, CloneSendsNothingAndSpeaksLikeItsSource) {
     }
 }
 
-TEST(BehaviourLifecycle, EachJvcCameraSendsOneSpeedRequestWhenBuilt) {
+// Building sends nothing, so that silent cameras cannot hold up the host's Init; each JVC
+// camera gets its speed request once, just before its first command.
+TEST(BehaviourLifecycle, EachJvcCameraGetsOneSpeedRequestJustBeforeItsFirstCommand) {
     CameraTestServer first(PickFreeLoopbackAddress());
     CameraTestServer second(PickFreeLoopbackAddress());
-    const auto pFirst = CreateCameraBehaviour(kBrandJvc, MakeParams(first.Address()));
-    const auto pSecond = CreateCameraBehaviour(kBrandJvc, MakeParams(second.Address()));
-    EXPECT_EQ(PathsFrom(first, 0), std::vector<std::string>{kJvcSpeedPath});
-    EXPECT_EQ(PathsFrom(second, 0), std::vector<std::string>{kJvcSpeedPath});
+    const auto pFirst = CreateCameraBehaviour(kBrandJvc, MakeParams(first.Address(), {{3, 1}}));
+    const auto pSecond = CreateCameraBehaviour(kBrandJvc, MakeParams(second.Address(), {{3, 1}}));
+    EXPECT_EQ(pFirst->GotoPreset(2), -1); // no preset there: no command, nothing sent
+    EXPECT_TRUE(first.Connections().empty());
+    EXPECT_TRUE(second.Connections().empty());
+
+    EXPECT_EQ(pFirst->Move(0, 0, 0), 0);
+    EXPECT_EQ(pFirst->GotoPreset(1), 0);
+    EXPECT_EQ(pSecond->GotoPreset(1), 0);
+    const std::string strRest =
+        "/api/param?camera.motion.pan=+0&camera.motion.tilt=+0&camera.motion.zoom=+0";
+    const std::string strPreset = "/api/param?camera.position(3).status=goto";
+    EXPECT_EQ(PathsFrom(first, 0), (std::vector<std::string>{kJvcSpeedPath, strRest, strPreset}));
+    EXPECT_EQ(PathsFrom(second, 0), (std::vector<std::string>{kJvcSpeedPath, strPreset}));
     EXPECT_NE(first.Connections()[0].strBytes.find("Connection: close\r\n\r\n"), std::string::npos);
 }
 
-TEST(BehaviourLifecycle, JvcIsBuiltEvenWhenItsCameraDoesNotAnswer) {
+// The speed request is sent once, answered or not; the command goes after it either way.
+TEST(BehaviourLifecycle, JvcCommandGoesWhetherOrNotTheSpeedRequestWasAnswered) {
     CameraTestServer server(PickFreeLoopbackAddress(), CameraReply::Refuse);
     const auto pCamera = CreateCameraBehaviour(kBrandJvc, MakeParams(server.Address(), {{3, 1}}));
-    ASSERT_NE(pCamera, nullptr);
-    EXPECT_EQ(pCamera->FindPreset(1), 3);
+    EXPECT_EQ(pCamera->GotoPreset(1), -1);
 
     server.SetReply(CameraReply::Ok); // the camera comes up: the behaviour works
     EXPECT_EQ(pCamera->GotoPreset(1), 0);
     EXPECT_EQ(PathsFrom(server, 0),
               std::vector<std::string>{"/api/param?camera.position(3).status=goto"});
+
+    CameraTestServer silent(PickFreeLoopbackAddress(), CameraReply::Silent);
+    const auto pSilent = CreateCameraBehaviour(kBrandJvc, MakeParams(silent.Address(), {{3, 1}}));
+    EXPECT_EQ(pSilent->GotoPreset(1), -1);
+    ASSERT_TRUE(silent.WaitForRequests(2, kServerWait));
+    EXPECT_EQ(
+        PathsFrom(silent, 0),
+        (std::vector<std::string>{kJvcSpeedPath, "/api/param?camera.position(3).status=goto"}));
 }
 
 } // namespace

@@ -18,6 +18,9 @@ std::string Cat(const char* pszPrefix, const char* pszRest) {
     return std::string(pszPrefix) + pszRest;
 }
 
+// What a JVC camera gets once, just before its first command.
+const std::string kJvcSpeed = Cat(kJvc, "pan.speed=100&camera.motion.tilt.speed=100");
+
 // Move against a camera that answers 200 and closes: every request arrives, in order.
 TEST(BehaviourRequests, MoveSendsTheBrandsPaths) {
     const struct {
@@ -87,20 +90,26 @@ TEST(BehaviourRequests, MoveSendsTheBrandsPaths) {
          0,
          {Cat(kIpro, "pan=16&tilt=16"), Cat(kIpro, "zoom=-8")}},
         {kBrandPanasonicIPro, -7, 7, -49, 0, {Cat(kIpro, "pan=-1&tilt=-1"), Cat(kIpro, "zoom=-1")}},
-        // JVC: one request, signs always written, tilt as the stick reports it.
-        {kBrandJvc, 0, 0, 0, 0, {Cat(kJvc, "pan=+0&camera.motion.tilt=+0&camera.motion.zoom=+0")}},
+        // JVC: one request, signs always written, tilt as the stick reports it; a new camera
+        // gets its speed request first.
+        {kBrandJvc,
+         0,
+         0,
+         0,
+         0,
+         {kJvcSpeed, Cat(kJvc, "pan=+0&camera.motion.tilt=+0&camera.motion.zoom=+0")}},
         {kBrandJvc,
          -100,
          100,
          0,
          0,
-         {Cat(kJvc, "pan=-100&camera.motion.tilt=+100&camera.motion.zoom=+0")}},
+         {kJvcSpeed, Cat(kJvc, "pan=-100&camera.motion.tilt=+100&camera.motion.zoom=+0")}},
         {kBrandJvc,
          50,
          -50,
          -200,
          0,
-         {Cat(kJvc, "pan=+50&camera.motion.tilt=-50&camera.motion.zoom=-200")}},
+         {kJvcSpeed, Cat(kJvc, "pan=+50&camera.motion.tilt=-50&camera.motion.zoom=-200")}},
         // Unknown brand: nothing, and a failure.
         {kBrandDefault, 100, 100, 100, -1, {}},
     };
@@ -109,10 +118,9 @@ TEST(BehaviourRequests, MoveSendsTheBrandsPaths) {
                                           << c.nTilt << "," << c.nZoom);
         CameraTestServer server(PickFreeLoopbackAddress());
         const auto pCamera = CreateCameraBehaviour(c.brand, MakeParams(server.Address()));
-        const std::size_t nBefore = server.Connections().size(); // JVC's speed request
 
         EXPECT_EQ(pCamera->Move(c.nPan, c.nTilt, c.nZoom), c.nResult);
-        EXPECT_EQ(PathsFrom(server, nBefore), c.paths);
+        EXPECT_EQ(PathsFrom(server, 0), c.paths);
     }
 }
 
@@ -135,13 +143,13 @@ TEST(BehaviourRequests, GotoPresetSendsTheWholeRequest) {
         CameraTestServer server(PickFreeLoopbackAddress());
         const auto pCamera =
             CreateCameraBehaviour(c.brand, MakeParams(server.Address(), {{7, 3}, {9, 3}, {12, 4}}));
-        const std::size_t nBefore = server.Connections().size();
+        const std::size_t nRequests = c.brand == kBrandJvc ? 2 : 1; // JVC: speed first
 
         EXPECT_EQ(pCamera->GotoPreset(3), 0);
 
-        ASSERT_TRUE(server.WaitForEnded(nBefore + 1, kServerWait));
+        ASSERT_TRUE(server.WaitForEnded(nRequests, kServerWait));
         const std::vector<CameraConnection> connections = server.Connections();
-        ASSERT_EQ(connections.size(), nBefore + 1);
+        ASSERT_EQ(connections.size(), nRequests);
         EXPECT_EQ(connections.back().strBytes, std::string("GET ") + c.pszPath +
                                                    " HTTP/1.1\r\n"
                                                    "Host: " +
@@ -199,11 +207,10 @@ TEST(BehaviourRequests, MoveStopsAtTheFirstFailedRequest) {
         SCOPED_TRACE(c.brand);
         CameraTestServer server(PickFreeLoopbackAddress(), CameraReply::Reset);
         const auto pCamera = CreateCameraBehaviour(c.brand, MakeParams(server.Address()));
-        ASSERT_TRUE(server.WaitForEnded(server.Connections().size(), kServerWait));
-        const std::size_t nBefore = server.Connections().size();
 
         EXPECT_EQ(pCamera->Move(c.nPan, c.nTilt, c.nZoom), -1);
-        EXPECT_EQ(server.Connections().size(), nBefore + 1);
+        // JVC's speed request goes first, and its failure does not keep the command back.
+        EXPECT_EQ(server.Connections().size(), c.brand == kBrandJvc ? 2u : 1u);
     }
 }
 

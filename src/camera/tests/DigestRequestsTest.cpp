@@ -132,12 +132,14 @@ TEST(DigestRequests, CopyLearnsTheChallengeOfItsOwn) {
     CameraTestServer server(PickFreeLoopbackAddress());
     server.SetAuth({CameraAuthMode::DigestOnly});
     const auto pCamera = CreateCameraBehaviour(kBrandJvc, DigestParams(server.Address()));
+    EXPECT_EQ(pCamera->Move(0, 0, 0), 0);
     const auto pCopy = CloneCameraBehaviour(kBrandJvc, *pCamera);
     EXPECT_EQ(pCopy->Move(0, 0, 0), 0);
-    ASSERT_TRUE(server.WaitForEnded(4, kServerWait));
-    // The set-up request of the original (Basic, Digest), then the copy's move.
-    EXPECT_EQ(Schemes(server),
-              (Lines{"Basic", "Digest nc=00000001", "Basic", "Digest nc=00000001"}));
+    ASSERT_TRUE(server.WaitForEnded(5, kServerWait));
+    // The original's set-up request (Basic, Digest) and move, then the copy's move (its source
+    // had sent the set-up request already).
+    EXPECT_EQ(Schemes(server), (Lines{"Basic", "Digest nc=00000001", "Digest nc=00000002", "Basic",
+                                      "Digest nc=00000001"}));
 }
 
 // The operator learns why the camera does not move, from the log file.

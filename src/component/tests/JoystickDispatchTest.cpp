@@ -60,8 +60,7 @@ protected:
         dispatch.Load(document, 12);
         MarkSent();
     }
-    // From here on, Sent() reports only newer requests (a JVC camera has sent its speed
-    // request while the table was built).
+    // From here on, Sent() reports only newer requests.
     void MarkSent() {
         for (auto& [strBrand, pServer] : servers)
             marks[strBrand] = pServer->RequestLines().size();

@@ -64,7 +64,6 @@ TEST(ButtonAction, AnEntryAnswersOnlyForItsOwnKind) {
 TEST(ButtonAction, CopiesOwnTheirPayloadAndAJvcCopySendsNothing) {
     CameraTestServer server(PickFreeLoopbackAddress());
     auto original = std::make_unique<ButtonAction>(Camera(21, 0, kBrandJvc, server.Address()));
-    EXPECT_EQ(PathsFrom(server, 0), std::vector<std::string>{kJvcSpeedPath});
 
     ButtonAction copy(*original);
     ButtonAction assigned;
@@ -75,7 +74,8 @@ TEST(ButtonAction, CopiesOwnTheirPayloadAndAJvcCopySendsNothing) {
 
     EXPECT_EQ(copy.Camera().GotoPreset(6), 0);
     EXPECT_EQ(assigned.Camera().CameraId(), 21);
-    // Requests are synchronous: anything the copies had sent would stand before the preset.
+    // Requests are synchronous: anything the copies had sent would stand before the speed
+    // request, which the copy owes its camera before its first command.
     EXPECT_EQ(PathsFrom(server, 0), (std::vector<std::string>{kJvcSpeedPath, kJvcPreset3Path}));
 
     const ButtonAction script(Script(5, 1));
@@ -121,9 +121,10 @@ TEST(ButtonTable, BindingsToButtonsTheDeviceLacksAreIgnoredAndSendNothing) {
     table.BindScripts({Script(7, 99), Script(8, -5)});
     table.BindRec(4);
     table.BindDetect(-1);
-    EXPECT_EQ(PathsFrom(server, 0),
-              std::vector<std::string>{kJvcSpeedPath}); // only the camera on button 1
     EXPECT_EQ(IdAt(table, 1), 3);
+    EXPECT_EQ(table.CameraAt(1).GotoPreset(6), 0);
+    EXPECT_EQ(PathsFrom(server, 0), (std::vector<std::string>{kJvcSpeedPath, kJvcPreset3Path}))
+        << "the cameras on missing buttons sent nothing";
     for (int button : {0, 2, 3})
         EXPECT_EQ(table.Entry(button).Kind(), ButtonActionKind::kNone);
     EXPECT_EQ(table.Find(4), nullptr);
@@ -226,10 +227,18 @@ TEST_P(RuntimeBindingTest, TheTableTakesEveryKindInItsOrder) {
     EXPECT_EQ(table.Entry(3).Kind(), ButtonActionKind::kNone);
 }
 
-TEST_P(RuntimeBindingTest, AJvcCameraSendsItsSpeedRequestOnceWhileTheTablesAreBuilt) {
+// Building the tables sends nothing, so that a silent camera cannot hold up the host's Init;
+// a JVC camera gets its speed request once, just before its first command.
+TEST_P(RuntimeBindingTest, BuildingTheTablesSendsNothingAJvcCameraGetsItsSpeedRequestLater) {
     CameraTestServer server(PickFreeLoopbackAddress());
     RuntimeBinding binding = Bind(Document(CameraXml(17, "1", "jvc", server.Address())));
-    EXPECT_EQ(PathsFrom(server, 0), std::vector<std::string>{kJvcSpeedPath});
+    EXPECT_TRUE(server.Connections().empty());
+    ASSERT_NE(binding.pCurrentCamera, nullptr);
+    EXPECT_EQ(binding.pCurrentCamera->Move(0, 0, 0), 0);
+    EXPECT_EQ(binding.pCurrentCamera->Move(0, 0, 0), 0);
+    const std::string strRest =
+        "/api/param?camera.motion.pan=+0&camera.motion.tilt=+0&camera.motion.zoom=+0";
+    EXPECT_EQ(PathsFrom(server, 0), (std::vector<std::string>{kJvcSpeedPath, strRest, strRest}));
 }
 
 TEST_P(RuntimeBindingTest, NoStartingCameraFailsTheLoad) {
