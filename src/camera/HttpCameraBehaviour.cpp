@@ -31,13 +31,22 @@ int CHttpCameraBehaviour::GotoPreset(int nButton) {
 // request fails. No request is sent more than twice.
 int CHttpCameraBehaviour::SendPath(const std::string& strPath) {
     if (!m_strSetUpPath.empty()) {
-        const std::string strSetUp = std::move(m_strSetUpPath);
-        m_strSetUpPath.clear(); // sent once, answered or not
-        SendPath(strSetUp);
+        // Whatever the camera answers to it, it is done. A camera that does not answer at all
+        // would not answer the command either: the command is not sent (one request limit
+        // per command, as for any dead camera), and the set-up stays owed.
+        RequestOutcome setUp;
+        if (SendAuthenticated(m_strSetUpPath, setUp) != 0 && setUp.nStatus < 0)
+            return -1;
+        m_strSetUpPath.clear();
     }
+    RequestOutcome outcome;
+    return SendAuthenticated(strPath, outcome);
+}
+
+int CHttpCameraBehaviour::SendAuthenticated(const std::string& strPath, RequestOutcome& outcome) {
     for (int nAttempt = 0;; ++nAttempt) {
         const bool bDigest = m_digest.HasChallenge();
-        RequestOutcome outcome;
+        outcome = RequestOutcome();
         bool bCryptoFailed = false;
         if (SendOnce(strPath, bDigest, outcome, bCryptoFailed) == 0)
             return 0;

@@ -24,12 +24,16 @@ protected:
     // request still owed goes first.
     int SendPath(const std::string& strPath);
     // A request the camera gets once, just before its first command (or preset recall), and
-    // whose result does not matter. Sent then rather than while the behaviour is built: a
+    // whose answer does not matter. Sent then rather than while the behaviour is built: a
     // silent camera would hold up whoever builds the tables (the host's Init) for the whole
-    // request limit, once per such camera. A copy owes what its source still owes.
+    // request limit, once per such camera. It stays owed while the camera gives no answer at
+    // all, and the command waits for it. A copy owes what its source still owes.
     void SendFirst(std::string strPath) { m_strSetUpPath = std::move(strPath); }
 
 private:
+    // strPath alone: Basic, then Digest when the camera asks for it; outcome is the last
+    // attempt's.
+    int SendAuthenticated(const std::string& strPath, RequestOutcome& outcome);
     // One attempt: Basic until the camera has sent a Digest challenge, Digest after.
     int SendOnce(const std::string& strPath, bool bDigest, RequestOutcome& outcome,
                  bool& bCryptoFailed);

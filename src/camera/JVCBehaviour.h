@@ -6,8 +6,8 @@
 
 class CJVCBehaviour : public CHttpCameraBehaviour {
 public:
-    // Sends nothing: the speed request goes just before the first command, whose result does
-    // not depend on it.
+    // Sends nothing: the speed request goes just before the first command (and before each
+    // command until the camera has answered it).
     explicit CJVCBehaviour(const CameraParams& params);
     // A copy sends nothing either, and owes the speed request when its source still does.
     CJVCBehaviour(const CJVCBehaviour& source) = default;

@@ -139,24 +139,23 @@ TEST(BehaviourLifecycle, EachJvcCameraGetsOneSpeedRequestJustBeforeItsFirstComma
     EXPECT_NE(first.Connections()[0].strBytes.find("Connection: close\r\n\r\n"), std::string::npos);
 }
 
-// The speed request is sent once, answered or not; the command goes after it either way.
-TEST(BehaviourLifecycle, JvcCommandGoesWhetherOrNotTheSpeedRequestWasAnswered) {
+// The speed request is owed until the camera answers it, whatever the answer; a camera that
+// gives no answer at all is not sent the command either (it would only wait out the limit).
+TEST(BehaviourLifecycle, JvcSpeedRequestIsOwedUntilTheCameraAnswersIt) {
+    const std::string strPreset = "/api/param?camera.position(3).status=goto";
     CameraTestServer server(PickFreeLoopbackAddress(), CameraReply::Refuse);
     const auto pCamera = CreateCameraBehaviour(kBrandJvc, MakeParams(server.Address(), {{3, 1}}));
     EXPECT_EQ(pCamera->GotoPreset(1), -1);
-
-    server.SetReply(CameraReply::Ok); // the camera comes up: the behaviour works
+    server.SetReply(CameraReply::Silent);
+    EXPECT_EQ(pCamera->GotoPreset(1), -1);
+    ASSERT_TRUE(server.WaitForEnded(1, kServerWait));
+    server.SetReply(CameraReply::Ok);
+    server.SetReplyText("HTTP/1.1 404 Not Found\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(pCamera->GotoPreset(1), -1); // an answer: the preset goes, and is refused
+    server.SetReplyText("");
     EXPECT_EQ(pCamera->GotoPreset(1), 0);
     EXPECT_EQ(PathsFrom(server, 0),
-              std::vector<std::string>{"/api/param?camera.position(3).status=goto"});
-
-    CameraTestServer silent(PickFreeLoopbackAddress(), CameraReply::Silent);
-    const auto pSilent = CreateCameraBehaviour(kBrandJvc, MakeParams(silent.Address(), {{3, 1}}));
-    EXPECT_EQ(pSilent->GotoPreset(1), -1);
-    ASSERT_TRUE(silent.WaitForRequests(2, kServerWait));
-    EXPECT_EQ(
-        PathsFrom(silent, 0),
-        (std::vector<std::string>{kJvcSpeedPath, "/api/param?camera.position(3).status=goto"}));
+              (std::vector<std::string>{kJvcSpeedPath, kJvcSpeedPath, strPreset, strPreset}));
 }
 
 } // namespace

@@ -209,8 +209,8 @@ TEST(BehaviourRequests, MoveStopsAtTheFirstFailedRequest) {
         const auto pCamera = CreateCameraBehaviour(c.brand, MakeParams(server.Address()));
 
         EXPECT_EQ(pCamera->Move(c.nPan, c.nTilt, c.nZoom), -1);
-        // JVC's speed request goes first, and its failure does not keep the command back.
-        EXPECT_EQ(server.Connections().size(), c.brand == kBrandJvc ? 2u : 1u);
+        // For JVC this is its speed request: unanswered, the command is not sent either.
+        EXPECT_EQ(server.Connections().size(), 1u);
     }
 }
 
