@@ -172,11 +172,24 @@ TEST_F(ConfigThroughComTest, AfterACaptureTheRunningJoystickSteersTheCameraAgain
     EXPECT_EQ(ButtonIn("//camera"), "7");
     // The press went to the capture only; Init's handler runs again afterwards.
     EXPECT_EQ(sink.Events(), Lines{"OnJoystickInit(11)"});
-    const size_t nBefore = axis.RequestLines().size();
+    // The resumed handler may still be sending the centred stick's rest movement (the report
+    // of the captured button's release) while Config returns: judge the last two requests.
+    const Lines moved = {"/axis-cgi/com/ptz.cgi?continuouspantiltmove=100,0",
+                         "/axis-cgi/com/ptz.cgi?continuouszoommove=0"};
     fake.SetAxes(100, 0, 0, 0);
-    EXPECT_EQ(WaitForPaths(axis, nBefore + 2, nBefore),
-              (Lines{"/axis-cgi/com/ptz.cgi?continuouspantiltmove=100,0",
-                     "/axis-cgi/com/ptz.cgi?continuouszoommove=0"}));
+    Lines last;
+    for (int nTry = 0; nTry < 500 && last != moved; ++nTry) {
+        if (nTry > 0)
+            Sleep(10);
+        last.clear();
+        for (const std::string& strLine : axis.RequestLines()) {
+            if (strLine.rfind("GET ", 0) == 0) // a request still arriving has no line yet
+                last.push_back(strLine.substr(4, strLine.find(' ', 4) - 4));
+        }
+        if (last.size() > 2)
+            last.erase(last.begin(), last.end() - 2);
+    }
+    EXPECT_EQ(last, moved);
     fake.SetAxes(0, 0, 0, 0);
     Click(0, sink);
     EXPECT_EQ(sink.Events(), (Lines{"OnJoystickInit(11)", "OnRec(11)"}));
