@@ -2,6 +2,7 @@
 // Move, two requests) against a plain connect/send/recv/close loop sending the same bytes to
 // the same loopback camera, and what a camera that demands Digest costs once it runs against
 // one that takes Basic, each measured in alternating rounds of one run.
+#include "BenchFigures.h"
 #include "PlainRequest.h"
 
 #include "camera/AxisBehaviour.h"
@@ -125,6 +126,7 @@ void ComponentAgainstPlainLoop(int nRequests) {
     std::printf("  ratio component/baseline                  %8.2f (goal <= 1.30)\n",
                 medians[1] / medians[0]);
     std::printf("  component, keep-alive camera              %8.1f us/request\n", dKeepAlive);
+    PrintFigure("native camera request (AXIS Move)", medians[1], medians[0], "us", "<= 1.3x");
 }
 
 // Once a camera has sent its Digest challenge, every request carries Digest from the start:
@@ -154,6 +156,10 @@ void DigestAgainstBasic(int nRequests) {
                 medians[1] / medians[0]);
     std::printf("  ratio Digest SHA-256/Basic                %8.2f (goal <= 1.10)\n",
                 medians[2] / medians[0]);
+    PrintFigure("native Digest MD5 request (baseline: Basic)", medians[1], medians[0], "us",
+                "<= 1.1x");
+    PrintFigure("native Digest SHA-256 request (baseline: Basic)", medians[2], medians[0], "us",
+                "<= 1.1x");
 }
 
 } // namespace

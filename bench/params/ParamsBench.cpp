@@ -1,15 +1,16 @@
 // How the runtime load scales with the number of cameras: documents with 10 to 5000 bound
 // cameras, each with a preset list of 10 bound presets, are loaded and turned into the
-// button table. Prints the time per camera for each size and the growth against 100
-// cameras (near-linear means close to 1). The baseline, measured in the same run, is the
-// literal way of finding each camera's presets: one "//joystick/camera_preset_list[...]"
-// query per camera, which scans the whole document every time. Then two odd shapes of large
-// documents: a preset list nested inside another (against the same site without it), and
-// thousands of cameras sharing one camera_id and its long preset list.
+// button table. Prints the time per camera for each size (sizes alternated round by round,
+// medians) and the growth against 100 cameras (near-linear means close to 1). The baseline,
+// measured in the same run, is the literal way of finding each camera's presets: one
+// "//joystick/camera_preset_list[...]" query per camera, which scans the whole document every time.
+// Then two odd shapes of large documents: a preset list nested inside another (against the same
+// site without it), and thousands of cameras sharing one camera_id and its long preset list.
 
 #include "BenchFigures.h"
 #include "params/RuntimeBinding.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -102,6 +103,34 @@ double LoadAndBindSeconds(const std::string& text, int nButtons) {
     return seconds;
 }
 
+// Load+bind per camera for each document, in rounds that take every size in turn, each as
+// many times as makes 5000 cameras, so that load on the machine falls on all sizes alike:
+// the median over the rounds, in seconds.
+std::vector<double> AlternatedPerCamera(const std::vector<std::string>& texts,
+                                        const std::vector<int>& sizes, int nButtons) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRounds = 7;
+    std::vector<std::vector<double>> samples(sizes.size());
+    for (int nRound = 0; nRound < kRounds; ++nRound) {
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const int nRuns = std::max(1, 5000 / sizes[i]);
+            const Clock::time_point start = Clock::now();
+            for (int nRun = 0; nRun < nRuns; ++nRun) {
+                CParamDocument doc;
+                doc.LoadUtf8(texts[i]);
+                if (!BindRuntimeTables(doc, nButtons).pCurrentCamera)
+                    throw std::runtime_error("no camera bound");
+            }
+            samples[i].push_back(std::chrono::duration<double>(Clock::now() - start).count() /
+                                 nRuns / sizes[i]);
+        }
+    }
+    std::vector<double> medians;
+    for (const std::vector<double>& sizeSamples : samples)
+        medians.push_back(Summarise(sizeSamples).median);
+    return medians;
+}
+
 double LoadSeconds(const std::string& text) {
     return SecondsPerRun([&] {
         CParamDocument doc;
@@ -122,18 +151,17 @@ int main() {
     std::printf("engine: %s\n", CXmlDocument().EngineName());
     std::printf("%8s %14s %14s %18s %14s\n", "cameras", "load+bind", "per camera",
                 "per camera vs 100", "literal/camera");
-    double perCameraAt100 = 0;
-    for (int nCameras : sizes) {
-        const std::string text = GenerateDocument({nCameras});
-        const double seconds = LoadAndBindSeconds(text, kButtons);
-        const double perCamera = seconds / nCameras;
-        if (nCameras == 100)
-            perCameraAt100 = perCamera;
-
+    std::vector<std::string> texts;
+    for (int nCameras : sizes)
+        texts.push_back(GenerateDocument({nCameras}));
+    const std::vector<double> perCamera = AlternatedPerCamera(texts, sizes, kButtons);
+    const double perCameraAt100 = perCamera[1];
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const int nCameras = sizes[i];
         std::string literal = "-";
         if (nCameras <= kLiteralLimit) {
             CParamDocument doc;
-            doc.LoadUtf8(text);
+            doc.LoadUtf8(texts[i]);
             std::vector<CameraParams> cameras;
             doc.ReadCameras(cameras);
             const double literalSeconds = SecondsPerRun([&] {
@@ -145,17 +173,13 @@ int main() {
             std::snprintf(formatted, sizeof formatted, "%.2f us", literalSeconds / nCameras * 1e6);
             literal = formatted;
         }
-        char growth[32] = "-";
-        if (perCameraAt100 > 0)
-            std::snprintf(growth, sizeof growth, "%.2fx", perCamera / perCameraAt100);
-        std::printf("%8d %11.2f ms %11.2f us %17s %14s\n", nCameras, seconds * 1e3, perCamera * 1e6,
-                    growth, literal.c_str());
-        if (nCameras == sizes.back()) {
-            const std::string strName = std::string(CXmlDocument().EngineName()) +
-                                        ": load+bind per camera at 5000 (baseline: at 100)";
-            PrintFigure(strName.c_str(), perCamera * 1e6, perCameraAt100 * 1e6, "us", "<= 1.3x");
-        }
+        std::printf("%8d %11.2f ms %11.2f us %16.2fx %14s\n", nCameras,
+                    perCamera[i] * nCameras * 1e3, perCamera[i] * 1e6,
+                    perCamera[i] / perCameraAt100, literal.c_str());
     }
+    const std::string strName = std::string(CXmlDocument().EngineName()) +
+                                ": load+bind per camera at 5000 (baseline: at 100)";
+    PrintFigure(strName.c_str(), perCamera.back() * 1e6, perCameraAt100 * 1e6, "us", "<= 1.3x");
     std::printf("expected: per camera at 5000 within 1.3x of that at 100\n");
 
     const std::string engine = CXmlDocument().EngineName();
