@@ -11,8 +11,12 @@ class IJoystickBackend {
 public:
     virtual ~IJoystickBackend() = default;
     // Chooses, configures and acquires the controller; false when there is none to use.
-    // hWnd is the window that exclusive access is bound to.
+    // hWnd is the window that exclusive access is bound to. A controller that another
+    // program holds exclusively is still opened, only not acquired (IsAcquired).
     virtual bool Open(std::uintptr_t hWnd) = 0;
+    // Whether Open acquired the controller. One that is not acquired sends no notifications
+    // and cannot be read until Acquire succeeds.
+    virtual bool IsAcquired() const = 0;
     virtual unsigned ButtonCount() const = 0;
     // Sleeps until the state changes or Wake is called; the signal is consumed, so changes
     // made meanwhile merge into one wake-up. timeoutMs < 0 waits without limit.

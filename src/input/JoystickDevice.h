@@ -1,9 +1,10 @@
 #pragma once
+#include "input/HolderSignal.h"
 #include "input/InputProcessor.h"
 #include "input/JoystickBackend.h"
 
-#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -18,12 +19,18 @@
 // holder may then be destroyed. The thread runs while the stack is not empty; one thread
 // at most ever waits on the controller.
 //
+// A handler that gets control back (the one above it was stopped) hears nothing until a read
+// finds no button held: a button still down from the other handler's time (the press that
+// ended a button capture) must not act on it.
+//
 // Threads: Start, Stop and Release may be called from any thread, also from inside a
-// handler, with these limits. Stop(h) on the input thread does not wait (it cannot wait for
-// the call it is part of): h is out of the stack at once and is not called again once the
-// current call returns; if no handler is left, the thread ends after that call. A handler
-// must not wait for a thread that is stopping it, and the last Release must not come from
-// the input thread (it would have to wait for itself).
+// handler. Stop(h) on the input thread does not wait (it cannot wait for the call it is part
+// of): h is out of the stack at once and is not called again once the current call returns;
+// if no handler is left, the thread ends after that call. The last Release on the input
+// thread (a host dropping its object from an event) does not wait either: the thread ends
+// after the current call and frees the device itself. Every wait of another thread for the
+// input thread services the sent messages of that thread (HolderSignal.h), so a handler may
+// SendMessage to it. A handler must not wait for a thread that is stopping it.
 class CJoystickDevice {
 public:
     CJoystickDevice(const CJoystickDevice&) = delete;
@@ -33,7 +40,8 @@ public:
     // ever reported pressed.
     unsigned ButtonCount() const { return m_nButtons; }
 
-    void Start(CInputProcessor* pHandler);
+    // False when no input thread could be started: pHandler is then not stacked.
+    bool Start(CInputProcessor* pHandler);
     void Stop(CInputProcessor* pHandler);
     // Gives back one reference; the last one stops the input thread, then closes the
     // controller.
@@ -46,8 +54,12 @@ private:
     explicit CJoystickDevice(std::unique_ptr<IJoystickBackend> pBackend);
     ~CJoystickDevice();
 
+    // What one read found.
+    enum class ReadResult { kNothing, kButtonHeld, kNoButtonHeld };
+
     void ThreadProc();
-    void ReadState(CInputProcessor& handler);
+    // Reports the state to handler; with bHoldBack, a state with a button held is not reported.
+    ReadResult ReadState(CInputProcessor& handler, bool bHoldBack);
     // The handler that heard the last report when another one is now active, once.
     CInputProcessor* TakeSuspendedHandler(CInputProcessor* pActive);
     template <typename Call>
@@ -59,18 +71,20 @@ private:
     const unsigned m_nButtons;
     int m_nRefCount = 0; // guarded by the process-wide device lock
 
-    std::mutex m_mutex; // guards everything below except m_bLost
-    std::condition_variable m_changed;
+    std::mutex m_mutex;                       // guards everything below except m_bLost
+    CHolderSignal m_signal;                   // a call ended, the thread ended, a join finished
     std::vector<CInputProcessor*> m_handlers; // back() is the active one
     CInputProcessor* m_pCalling = nullptr;    // handler inside a call right now
     CInputProcessor* m_pLastCalled = nullptr; // handler of the last report, while stacked
+    CInputProcessor* m_pResumed = nullptr;    // got control back, no button-free read since
     std::thread m_thread;                     // not yet joined
     std::thread::id m_threadId;
-    bool m_bThreadActive = false; // a thread exists and has not decided to end
-    bool m_bJoining = false;      // someone is joining the ended thread
-    bool m_bWaiting = false;      // the thread is (about to be) asleep on the controller
+    bool m_bThreadActive = false;    // a thread exists and has not decided to end
+    bool m_bJoining = false;         // someone is joining the ended thread
+    bool m_bWaiting = false;         // the thread is (about to be) asleep on the controller
+    bool m_bFreeOnThreadEnd = false; // the last reference went on the input thread
 
-    bool m_bLost = false; // input thread only: the last read failed
+    bool m_bLost; // input thread only: the controller is not ours (the last read or Open failed)
 };
 
 // The shared device, created and opened on first use with hWnd as the window that exclusive
@@ -84,3 +98,9 @@ CJoystickDevice* GetExistingJoystickDevice();
 // Replaces the backend that GetJoystickDevice creates (tests, the virtual joystick); an
 // empty factory restores the platform's. Takes effect for the next device created.
 void SetJoystickBackendFactory(JoystickBackendFactory factory);
+
+// Starts the input thread running body. Replaceable so that tests can make it fail the way
+// a process out of threads or memory does (by throwing).
+using InputThreadStarter = std::function<std::thread(std::function<void()> body)>;
+// An empty starter restores std::thread. Takes effect for the next thread started.
+void SetInputThreadStarter(InputThreadStarter starter);

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
-void ReportState(const JoystickState& state, unsigned nButtons, CInputProcessor& handler) {
+int LowestPressedButton(const JoystickState& state, unsigned nButtons) {
     const unsigned nExamined = std::min(nButtons, JoystickState::kMaxButtons);
     for (unsigned i = 0; i < nExamined; ++i) {
-        if (state.rgbButtons[i] & JoystickState::kPressed) {
-            handler.ProcessButton(static_cast<int>(i));
-            return;
-        }
+        if (state.rgbButtons[i] & JoystickState::kPressed)
+            return static_cast<int>(i);
     }
-    handler.ProcessAxes(state.lX, state.lY, state.lZ + state.lRz);
+    return -1;
+}
+
+void ReportState(const JoystickState& state, unsigned nButtons, CInputProcessor& handler) {
+    const int nButton = LowestPressedButton(state, nButtons);
+    if (nButton >= 0)
+        handler.ProcessButton(nButton);
+    else
+        handler.ProcessAxes(state.lX, state.lY, state.lZ + state.lRz);
 }

@@ -64,6 +64,7 @@ struct World {
     int nRefuseFromAxis = -1;
     DIJOYSTATE2 state = {};
     bool bLost = false;
+    bool bHeldElsewhere = false;
     int nFailReads = 0;
     FakeDIRecord record = {};
     std::vector<CFakeDevice*> devices;
@@ -233,6 +234,8 @@ public:
                 return DIERR_INVALIDPARAM;
             if (w.bLost)
                 return DIERR_UNPLUGGED;
+            if (w.bHeldElsewhere && !m_bAcquired)
+                return DIERR_OTHERAPPHASPRIO;
             if (m_bAcquired)
                 return S_FALSE;
             m_bAcquired = true;
@@ -483,6 +486,7 @@ void FakeDI_Reset(void) {
     w.nRefuseFromAxis = -1;
     w.state = {};
     w.bLost = false;
+    w.bHeldElsewhere = false;
     w.nFailReads = 0;
     const int nLiveDirectInputs = w.record.nLiveDirectInputs;
     const int nLiveDevices = w.record.nLiveDevices;
@@ -547,6 +551,11 @@ void FakeDI_SetLost(BOOL bLost) {
     if (w.bLost)
         for (CFakeDevice* pDevice : w.devices)
             pDevice->LoseLocked();
+}
+
+void FakeDI_SetHeldElsewhere(BOOL bHeld) {
+    std::lock_guard<std::mutex> lock(TheWorld().mutex);
+    TheWorld().bHeldElsewhere = bHeld != FALSE;
 }
 
 void FakeDI_FailNextReads(int nReads) {

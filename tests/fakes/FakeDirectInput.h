@@ -64,6 +64,10 @@ void FakeDI_Notify(void); // a hat moved: nothing the product reads changes
 // Unplugged: the device is unacquired (and told so through its event); reads fail and
 // Acquire fails until FakeDI_SetLost(FALSE).
 void FakeDI_SetLost(BOOL bLost);
+// Another program holds the controller exclusively: Acquire of a device not yet acquired
+// fails (DIERR_OTHERAPPHASPRIO) until FakeDI_SetHeldElsewhere(FALSE). As with DirectInput, a
+// device that is not acquired gets no notifications and its reads fail (DIERR_NOTACQUIRED).
+void FakeDI_SetHeldElsewhere(BOOL bHeld);
 // The next n state reads fail (DIERR_INPUTLOST) without losing acquisition.
 void FakeDI_FailNextReads(int nReads);
 void FakeDI_GetRecord(FakeDIRecord* pRecord);
@@ -84,6 +88,7 @@ struct Control {
     decltype(&FakeDI_SetButton) SetButton;
     decltype(&FakeDI_Notify) Notify;
     decltype(&FakeDI_SetLost) SetLost;
+    decltype(&FakeDI_SetHeldElsewhere) SetHeldElsewhere;
     decltype(&FakeDI_FailNextReads) FailNextReads;
     decltype(&FakeDI_GetRecord) GetRecord;
     decltype(&FakeDI_WaitForScript) WaitForScript;

@@ -24,6 +24,7 @@ bool Load(Control& control) {
     resolve(control.SetButton, "FakeDI_SetButton");
     resolve(control.Notify, "FakeDI_Notify");
     resolve(control.SetLost, "FakeDI_SetLost");
+    resolve(control.SetHeldElsewhere, "FakeDI_SetHeldElsewhere");
     resolve(control.FailNextReads, "FakeDI_FailNextReads");
     resolve(control.GetRecord, "FakeDI_GetRecord");
     resolve(control.WaitForScript, "FakeDI_WaitForScript");

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <future>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -344,6 +345,104 @@ TEST_F(JoystickDeviceTest, HoldersHandOverConcurrentlyWithoutTwoWaiters) {
     changes.join();
     pDevice->Release();
     EXPECT_EQ(GetExistingJoystickDevice(), nullptr);
+}
+
+TEST_F(JoystickDeviceTest, LastReleaseFromInsideAHandlerCallFreesTheDeviceAfterTheCall) {
+    CJoystickDevice* pDevice = OpenDevice();
+    CRecordingHandler handler;
+    std::atomic<bool> bCallReturned{false};
+    // A host dropping its object from an event: the holder stops its handler and gives
+    // back the last reference, all on the input thread and inside the call.
+    handler.onCall = [&] {
+        pDevice->Stop(&handler);
+        pDevice->Release();
+        bCallReturned = true;
+    };
+    pDevice->Start(&handler);
+    joystick.SetButton(2, true);
+    ASSERT_TRUE(joystick.WaitForNoBackend()) << "the device outlived its last holder";
+    EXPECT_TRUE(bCallReturned);
+    EXPECT_EQ(GetExistingJoystickDevice(), nullptr);
+
+    // The process goes on: a new holder opens the controller again and hears it.
+    CJoystickDevice* pNext = OpenDevice();
+    CRecordingHandler next;
+    ASSERT_TRUE(pNext->Start(&next));
+    joystick.SetButton(2, false);
+    ASSERT_TRUE(next.WaitFor(1));
+    pNext->Stop(&next);
+    pNext->Release();
+    EXPECT_EQ(handler.Reports(), std::vector<R>{R::Press(2)});
+    EXPECT_EQ(next.Reports(), std::vector<R>{R::Move(0, 0, 0)});
+    EXPECT_EQ(joystick.OpenCount(), 2);
+}
+
+TEST_F(JoystickDeviceTest, ControllerHeldElsewhereAtOpenIsAskedForUntilItIsFree) {
+    joystick.SetLost(true); // another program holds it exclusively
+    CJoystickDevice* pDevice = OpenDevice();
+    ASSERT_NE(pDevice, nullptr) << "a held controller is still the one to wait for";
+    CRecordingHandler handler;
+    ASSERT_TRUE(pDevice->Start(&handler));
+    joystick.SetAxes(30, 0, 0); // not ours yet: nothing reaches the handler
+    ASSERT_TRUE(joystick.WaitForSleeper());
+    const int nAcquires = joystick.AcquireCount();
+    // Freed: an unacquired controller sends nothing, so only asking again finds it.
+    joystick.SetLost(false);
+    ASSERT_TRUE(handler.WaitFor(1));
+    pDevice->Stop(&handler);
+    pDevice->Release();
+    EXPECT_GT(joystick.AcquireCount(), nAcquires);
+    // Nothing moved on its behalf before, so there is no loss to tell.
+    EXPECT_EQ(handler.Reports(), std::vector<R>{R::Move(30, 0, 0)});
+}
+
+TEST_F(JoystickDeviceTest, ThreadThatCannotStartFailsStartAndLeavesNothingStacked) {
+    CJoystickDevice* pDevice = OpenDevice();
+    CRecordingHandler handler;
+    SetInputThreadStarter([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    EXPECT_FALSE(pDevice->Start(&handler));
+    SetInputThreadStarter({});
+    pDevice->Stop(&handler); // returns at once: there is no thread to wait for
+
+    CRecordingHandler next;
+    ASSERT_TRUE(pDevice->Start(&next)) << "a later Start tries again";
+    joystick.SetAxes(7, 0, 0);
+    ASSERT_TRUE(next.WaitFor(1));
+    pDevice->Stop(&next);
+    pDevice->Release();
+    EXPECT_TRUE(handler.Reports().empty());
+    EXPECT_EQ(next.Reports(), std::vector<R>{R::Move(7, 0, 0)});
+}
+
+TEST_F(JoystickDeviceTest, ResumedHandlerHearsNothingUntilNoButtonIsHeld) {
+    CJoystickDevice* pDevice = OpenDevice();
+    CRecordingHandler component, capture;
+    pDevice->Start(&component);
+    CJoystickDevice* pCaptureRef = GetExistingJoystickDevice();
+    pCaptureRef->Start(&capture);
+    joystick.SetButton(3, true); // the press that ends the capture
+    ASSERT_TRUE(capture.WaitFor(1));
+    pCaptureRef->Stop(&capture);
+    pCaptureRef->Release();
+
+    // Still held: neither the button nor a stick twitch reaches the resumed handler.
+    const int nWakeUps = joystick.WakeUps();
+    joystick.SetAxes(60, 0, 0);
+    joystick.SetButton(5, true);
+    joystick.SetButton(5, false);
+    for (int i = 0; i < 100 && joystick.WakeUps() < nWakeUps + 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(joystick.WaitForSleeper());
+    EXPECT_TRUE(component.Reports().empty());
+    joystick.SetButton(3, false); // let go: control is back
+    ASSERT_TRUE(component.WaitFor(1));
+    joystick.SetButton(3, true); // and a new press is a press
+    ASSERT_TRUE(component.WaitFor(2));
+    pDevice->Stop(&component);
+    pDevice->Release();
+    EXPECT_EQ(component.Reports(), (std::vector<R>{R::Move(60, 0, 0), R::Press(3)}));
 }
 
 class GetJoystickDeviceTest : public JoystickDeviceTest {};

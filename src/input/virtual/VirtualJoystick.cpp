@@ -5,7 +5,15 @@
 
 class CVirtualJoystick::CBackend : public IJoystickBackend {
 public:
-    explicit CBackend(CVirtualJoystick& joystick) : m_joystick(joystick) {}
+    explicit CBackend(CVirtualJoystick& joystick) : m_joystick(joystick) {
+        std::lock_guard<std::mutex> lock(m_joystick.m_mutex);
+        ++m_joystick.m_nLiveBackends;
+    }
+    ~CBackend() override {
+        std::lock_guard<std::mutex> lock(m_joystick.m_mutex);
+        --m_joystick.m_nLiveBackends;
+        m_joystick.m_backendGone.notify_all();
+    }
 
     bool Open(std::uintptr_t hWnd) override {
         std::lock_guard<std::mutex> lock(m_joystick.m_mutex);
@@ -14,8 +22,11 @@ public:
         m_joystick.m_hOpenedWindow = hWnd;
         ++m_joystick.m_nOpens;
         m_nButtons = m_joystick.m_nButtons;
+        m_bAcquiredAtOpen = !m_joystick.m_bLost;
         return true;
     }
+
+    bool IsAcquired() const override { return m_bAcquiredAtOpen; }
 
     unsigned ButtonCount() const override { return m_nButtons; }
 
@@ -62,6 +73,7 @@ public:
 private:
     CVirtualJoystick& m_joystick;
     unsigned m_nButtons = 0;
+    bool m_bAcquiredAtOpen = false;
 };
 
 void CVirtualJoystick::SignalLocked() {
@@ -147,6 +159,12 @@ bool CVirtualJoystick::WaitForSleeper() {
 int CVirtualJoystick::MaxWaiters() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_nMaxWaiters;
+}
+
+bool CVirtualJoystick::WaitForNoBackend() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_backendGone.wait_for(lock, std::chrono::seconds(10),
+                                  [this] { return m_nLiveBackends == 0; });
 }
 
 std::unique_ptr<IJoystickBackend> CVirtualJoystick::CreateBackend() {

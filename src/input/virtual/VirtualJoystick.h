@@ -24,7 +24,7 @@ public:
 
     // Unplugged or taken by another application: reads and Acquire fail until restored.
     // Losing notifies (DirectInput signals a lost acquisition); coming back does not, as an
-    // unacquired controller cannot.
+    // unacquired controller cannot. Set before a device opens it, the device starts without it.
     void SetLost(bool bLost);
     // The next n reads fail while the controller stays acquired.
     void FailNextReads(int nReads);
@@ -38,6 +38,8 @@ public:
     bool WaitForSleeper();
     // Most threads ever inside WaitForChange at the same time.
     int MaxWaiters() const;
+    // Waits (up to 10 s) until every backend made from this joystick has been destroyed.
+    bool WaitForNoBackend();
 
     std::unique_ptr<IJoystickBackend> CreateBackend();
     JoystickBackendFactory Factory();
@@ -61,4 +63,6 @@ private:
     int m_nWakeUps = 0;
     int m_nWaiters = 0;
     int m_nMaxWaiters = 0;
+    int m_nLiveBackends = 0;
+    std::condition_variable m_backendGone;
 };

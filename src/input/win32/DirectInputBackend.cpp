@@ -1,6 +1,7 @@
 #include "input/win32/DirectInputBackend.h"
 
 #include "com/ModulePath.h"
+#include "diag/Diagnostics.h"
 
 #include <stdexcept>
 
@@ -59,7 +60,12 @@ bool CDirectInputBackend::Open(std::uintptr_t hWnd) {
                                    DISCL_EXCLUSIVE | DISCL_BACKGROUND);
     m_pDevice->SetEventNotification(m_hEvent);
     m_pDevice->EnumObjects(EnumAxesCallback, this, DIDFT_AXIS);
-    m_pDevice->Acquire();
+    // Refused while another program holds the controller exclusively. It is still ours to
+    // wait for: the input thread asks again until it is free.
+    m_bAcquiredAtOpen = SUCCEEDED(m_pDevice->Acquire());
+    if (!m_bAcquiredAtOpen)
+        diag::Report("DirectInput acquire", "the game controller is held by another program; "
+                                            "the joystick reacts once that program lets it go");
     return true;
 }
 

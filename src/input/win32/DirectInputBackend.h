@@ -19,6 +19,7 @@ public:
     CDirectInputBackend& operator=(const CDirectInputBackend&) = delete;
 
     bool Open(std::uintptr_t hWnd) override;
+    bool IsAcquired() const override { return m_bAcquiredAtOpen; }
     unsigned ButtonCount() const override { return m_pDevice ? m_caps.dwButtons : 0; }
     bool WaitForChange(int timeoutMs) override;
     void Wake() override;
@@ -33,4 +34,5 @@ private:
     IDirectInputDevice8A* m_pDevice = nullptr;
     DIDEVCAPS m_caps = {};
     HANDLE m_hEvent = nullptr;
+    bool m_bAcquiredAtOpen = false;
 };
