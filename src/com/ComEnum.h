@@ -1,6 +1,10 @@
 #pragma once
 // An IEnumXxx over a fixed list of items taken when the enumerator is made. Each item holds
 // a reference (Traits::AddRef / Traits::Release); the caller gets one more per item fetched.
+// Like every object the module hands out, it holds a lock on the module while it lives: a
+// host may keep it after the object it came from is gone.
+
+#include "com/ModuleLock.h"
 
 #include <windows.h>
 
@@ -11,11 +15,11 @@ template <class IEnum, const IID* piidEnum, class T, class Traits>
 class CComEnum final : public IEnum {
 public:
     // Adds its own references to the items.
-    static HRESULT Create(const std::vector<T>& items, IEnum** ppEnum) {
+    static HRESULT Create(const std::vector<T>& items, CModuleLock& moduleLock, IEnum** ppEnum) {
         if (!ppEnum)
             return E_POINTER;
         *ppEnum = nullptr;
-        auto* pEnum = new (std::nothrow) CComEnum;
+        auto* pEnum = new (std::nothrow) CComEnum(moduleLock);
         if (!pEnum)
             return E_OUTOFMEMORY;
         try {
@@ -78,19 +82,20 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Clone(IEnum** ppEnum) override {
-        HRESULT hr = Create(m_items, ppEnum);
+        HRESULT hr = Create(m_items, m_moduleLock.Lock(), ppEnum);
         if (SUCCEEDED(hr))
             static_cast<CComEnum*>(*ppEnum)->m_nPos = m_nPos;
         return hr;
     }
 
 private:
-    CComEnum() = default;
+    explicit CComEnum(CModuleLock& moduleLock) : m_moduleLock(moduleLock) {}
     ~CComEnum() {
         for (T& item : m_items)
             Traits::Release(item);
     }
 
+    CModuleLockHolder m_moduleLock; // first: released after the items
     std::vector<T> m_items;
     size_t m_nPos = 0;
     LONG m_nRef = 1;

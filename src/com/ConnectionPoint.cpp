@@ -81,13 +81,13 @@ HRESULT CConnectionPoint::EnumConnections(IEnumConnections** ppEnum) {
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    const HRESULT hr = CEnumConnections::Create(connections, ppEnum);
+    const HRESULT hr = CEnumConnections::Create(connections, m_moduleLock, ppEnum);
     for (CONNECTDATA& data : connections)
         data.pUnk->Release();
     return hr;
 }
 
 HRESULT EnumerateConnectionPoints(const std::vector<IConnectionPoint*>& points,
-                                  IEnumConnectionPoints** ppEnum) {
-    return CEnumConnectionPoints::Create(points, ppEnum);
+                                  CModuleLock& moduleLock, IEnumConnectionPoints** ppEnum) {
+    return CEnumConnectionPoints::Create(points, moduleLock, ppEnum);
 }

@@ -4,6 +4,7 @@
 // only for the connection point itself.
 
 #include "com/ComPtr.h"
+#include "com/ModuleLock.h"
 #include "com/SinkArray.h"
 
 #include <ocidl.h>
@@ -14,9 +15,12 @@
 
 class CConnectionPoint : public IConnectionPoint {
 public:
-    // pOwner is the owning object's IUnknown; pContainer its container interface.
-    CConnectionPoint(REFIID iidEvents, IUnknown* pOwner, IConnectionPointContainer* pContainer)
-        : m_iidEvents(iidEvents), m_pOwner(pOwner), m_pContainer(pContainer) {}
+    // pOwner is the owning object's IUnknown; pContainer its container interface;
+    // moduleLock the lock that the connection enumerators hold.
+    CConnectionPoint(REFIID iidEvents, IUnknown* pOwner, IConnectionPointContainer* pContainer,
+                     CModuleLock& moduleLock)
+        : m_iidEvents(iidEvents), m_pOwner(pOwner), m_pContainer(pContainer),
+          m_moduleLock(moduleLock) {}
     CConnectionPoint(const CConnectionPoint&) = delete;
     CConnectionPoint& operator=(const CConnectionPoint&) = delete;
     virtual ~CConnectionPoint() = default;
@@ -41,9 +45,11 @@ private:
     const IID m_iidEvents;
     IUnknown* m_pOwner;
     IConnectionPointContainer* m_pContainer;
+    CModuleLock& m_moduleLock;
     CSinkArray m_sinks;
 };
 
-// IConnectionPointContainer::EnumConnectionPoints over the given points.
+// IConnectionPointContainer::EnumConnectionPoints over the given points; the enumerator
+// holds moduleLock while it lives.
 HRESULT EnumerateConnectionPoints(const std::vector<IConnectionPoint*>& points,
-                                  IEnumConnectionPoints** ppEnum);
+                                  CModuleLock& moduleLock, IEnumConnectionPoints** ppEnum);

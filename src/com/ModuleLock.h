@@ -14,3 +14,19 @@ public:
 private:
     mutable LONG m_nCount = 0;
 };
+
+// One lock on the module for as long as the holder lives. As the first member of an object
+// the DLL hands out it is released after every other member is gone, so the module cannot be
+// declared unloadable while the object's own code still runs.
+class CModuleLockHolder {
+public:
+    explicit CModuleLockHolder(CModuleLock& lock) : m_lock(lock) { m_lock.Lock(); }
+    ~CModuleLockHolder() { m_lock.Unlock(); }
+    CModuleLockHolder(const CModuleLockHolder&) = delete;
+    CModuleLockHolder& operator=(const CModuleLockHolder&) = delete;
+
+    CModuleLock& Lock() const { return m_lock; }
+
+private:
+    CModuleLock& m_lock;
+};

@@ -10,10 +10,13 @@ void CJoystickDispatch::Load(const CParamDocument& document, int nButtonCount) {
     RuntimeBinding binding = BindRuntimeTables(document, nButtonCount);
     m_table = std::move(binding.table);
     m_pCurrentCamera = binding.pCurrentCamera;
+    m_nInitialCameraId = m_pCurrentCamera ? m_pCurrentCamera->CameraId() : 0;
     m_movingCameras.clear();
+    m_bLoaded = m_pCurrentCamera != nullptr;
 }
 
 void CJoystickDispatch::Unload() {
+    m_bLoaded = false;
     m_pCurrentCamera = nullptr;
     m_movingCameras.clear();
     m_table = CButtonTable();
@@ -24,7 +27,7 @@ int CJoystickDispatch::CurrentCameraId() const {
 }
 
 void CJoystickDispatch::ReportInit() {
-    m_events.OnJoystickInit(CurrentCameraId());
+    m_events.OnJoystickInit(m_nInitialCameraId);
 }
 
 int CJoystickDispatch::ProcessButton(int nButton) {

@@ -22,6 +22,7 @@
 #include "input/InputProcessor.h"
 #include "params/ButtonTable.h"
 
+#include <atomic>
 #include <unordered_set>
 
 class CCameraBehaviour;
@@ -36,13 +37,15 @@ public:
     // Builds the button table (nButtonCount entries) and the current camera from a loaded
     // document. Throws on any failure of the load and then leaves the dispatch as it was.
     void Load(const CParamDocument& document, int nButtonCount);
-    bool IsLoaded() const { return m_pCurrentCamera != nullptr; }
+    // Safe from any thread: the flag, not the current camera, which the input thread moves.
+    bool IsLoaded() const { return m_bLoaded.load(); }
     // Back to not loaded (the input thread does not call this object).
     void Unload();
 
     // The camera_id of the current camera; Load has succeeded.
     int CurrentCameraId() const;
-    // Fires OnJoystickInit with the current camera; Load has succeeded.
+    // Fires OnJoystickInit with the camera Load made current; Load has succeeded. Safe on the
+    // host's thread while the input thread already switches cameras.
     void ReportInit();
 
     // CInputProcessor, called by the input thread. Results as the input thread expects
@@ -64,7 +67,10 @@ private:
 
     IHostEvents& m_events;
     CButtonTable m_table;
-    CCameraBehaviour* m_pCurrentCamera = nullptr; // owned by m_table
+    CCameraBehaviour* m_pCurrentCamera = nullptr; // owned by m_table; input thread once started
+    // Written by Load and Unload only, before the input thread starts or after it stopped.
+    std::atomic<bool> m_bLoaded{false};
+    int m_nInitialCameraId = 0;
     // Cameras whose last movement was not at rest and reached them at least in part.
     std::unordered_set<const CCameraBehaviour*> m_movingCameras;
 };

@@ -141,6 +141,28 @@ TEST_F(ComServerTest, EveryLiveObjectLocksTheModule) {
     EXPECT_EQ(S_OK, m_dll.CanUnloadNow());
 }
 
+TEST_F(ComServerTest, EnumeratorsKeepTheModuleLockedAfterTheirObjectIsGone) {
+    CComPtr<IConnectionPointContainer> pContainer;
+    ASSERT_EQ(S_OK, NewJoystick().QueryInterface(IID_IConnectionPointContainer, pContainer));
+    CComPtr<IEnumConnectionPoints> pPoints;
+    ASSERT_EQ(S_OK, pContainer->EnumConnectionPoints(pPoints.Receive()));
+    CComPtr<IConnectionPoint> pPoint;
+    ASSERT_EQ(S_OK, pContainer->FindConnectionPoint(DIID__IJoystickEvents, pPoint.Receive()));
+    CComPtr<IEnumConnections> pConnections;
+    ASSERT_EQ(S_OK, pPoint->EnumConnections(pConnections.Receive()));
+    CComPtr<IEnumConnections> pClone;
+    ASSERT_EQ(S_OK, pConnections->Clone(pClone.Receive()));
+    pPoint.Reset();
+    pContainer.Reset(); // the object is gone; its enumerators are still the module's code
+    EXPECT_EQ(S_FALSE, m_dll.CanUnloadNow());
+    pPoints.Reset();
+    EXPECT_EQ(S_FALSE, m_dll.CanUnloadNow());
+    pConnections.Reset();
+    EXPECT_EQ(S_FALSE, m_dll.CanUnloadNow()) << "the clone holds a lock of its own";
+    pClone.Reset();
+    EXPECT_EQ(S_OK, m_dll.CanUnloadNow());
+}
+
 TEST_F(ComServerTest, CreateInstanceRefusesAggregationAndBadArguments) {
     CComPtr<IClassFactory> pFactory = ClassObject();
     CComPtr<IJoystick> pOuter = NewJoystick();

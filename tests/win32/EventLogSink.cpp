@@ -60,10 +60,14 @@ HRESULT CEventLogSink::GetTypeInfoCount(UINT* pct) {
 HRESULT CEventLogSink::Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* pParams, VARIANT*,
                               EXCEPINFO*, UINT*) {
     std::string strLine = Describe(dispid, *pParams);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_events.push_back(std::move(strLine));
-    m_threads.push_back(GetCurrentThreadId());
-    m_changed.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(std::move(strLine));
+        m_threads.push_back(GetCurrentThreadId());
+        m_changed.notify_all();
+    }
+    if (onEvent)
+        onEvent(dispid);
     return S_OK;
 }
 

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* pParams,
                                      VARIANT*, EXCEPINFO*, UINT*) override;
+
+    // Runs inside every Invoke after the event is recorded, on the firing thread: what a
+    // host's sink does from an event (release the object, send to its window). Set it
+    // before the sink is connected.
+    std::function<void(DISPID dispid)> onEvent;
 
     std::vector<std::string> Events() const;
     // The thread each event arrived on, in the order of Events().

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using Paths = std::vector<std::string>;
@@ -69,6 +72,42 @@ TEST_F(DispatchOnDeviceTest, EndOfControlStopsTheMovingCameraAfterTheThreadLetGo
     ASSERT_TRUE(camera.WaitForRequests(4, kServerWait));
     EXPECT_FALSE(camera.WaitForRequests(5, std::chrono::milliseconds(200)));
     EXPECT_EQ(PathsFrom(camera, 0), expected);
+}
+
+TEST_F(DispatchOnDeviceTest, HostThreadReadsTheLoadedStateWhileTheInputThreadSwitchesCameras) {
+    // Init reports the camera it started with from the host's thread while the input thread
+    // may already be making cameras current; ThreadSanitizer watches the two.
+    std::atomic<bool> bDone{false};
+    std::atomic<int> nInitReports{0};
+    std::thread host([&] {
+        while (!bDone) {
+            EXPECT_TRUE(dispatch.IsLoaded());
+            dispatch.ReportInit();
+            ++nInitReports;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    size_t nSwitches = 0;
+    for (int i = 0; i < 10; ++i) {
+        joystick.SetButton(2, true); // the camera's own button: made current again
+        const auto switches = [&] {
+            size_t n = 0;
+            for (const std::string& strEvent : events.Events())
+                n += strEvent == "OnCameraChange(21)";
+            return n;
+        };
+        for (int j = 0; j < 1000 && switches() == nSwitches; ++j)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(switches(), nSwitches + 1);
+        ++nSwitches;
+        joystick.SetButton(2, false);
+    }
+    bDone = true;
+    host.join();
+    EXPECT_GT(nInitReports.load(), 0);
+    for (const std::string& strEvent : events.Events())
+        EXPECT_TRUE(strEvent == "OnCameraChange(21)" || strEvent == "OnJoystickInit(21)")
+            << strEvent;
 }
 
 } // namespace

@@ -16,13 +16,11 @@
 
 HRESULT CJoystick::Config(UINT_PTR hWnd, BSTR* bstrXMLParams) {
     try {
-        if (!m_pJoystickDevice)
-            m_pJoystickDevice = GetJoystickDevice(hWnd);
+        if (!TakeDevice(hWnd))
+            return E_FAIL;
     } catch (...) {
         return E_FAIL;
     }
-    if (!m_pJoystickDevice)
-        return E_FAIL;
     if (!bstrXMLParams)
         return E_POINTER;
     try {

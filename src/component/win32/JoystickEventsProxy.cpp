@@ -26,8 +26,9 @@ HRESULT InvokeSink(IUnknown* pSink, DISPID dispid, VARIANT* pArgs, UINT cArgs) {
 } // namespace
 
 CProxy_IJoystickEvents::CProxy_IJoystickEvents(IUnknown* pOwner,
-                                               IConnectionPointContainer* pContainer)
-    : CConnectionPoint(DIID__IJoystickEvents, pOwner, pContainer) {}
+                                               IConnectionPointContainer* pContainer,
+                                               CModuleLock& moduleLock)
+    : CConnectionPoint(DIID__IJoystickEvents, pOwner, pContainer, moduleLock) {}
 
 HRESULT CProxy_IJoystickEvents::FireCameraEvent(DISPID dispid, int iCamID) {
     HRESULT hr = S_OK;

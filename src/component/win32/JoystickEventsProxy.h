@@ -13,7 +13,8 @@
 
 class CProxy_IJoystickEvents : public CConnectionPoint, public IHostEvents {
 public:
-    CProxy_IJoystickEvents(IUnknown* pOwner, IConnectionPointContainer* pContainer);
+    CProxy_IJoystickEvents(IUnknown* pOwner, IConnectionPointContainer* pContainer,
+                           CModuleLock& moduleLock);
 
     // Each returns the result of the last sink's Invoke, S_OK when no sink is connected.
     HRESULT Fire_OnRec(int iCamID);

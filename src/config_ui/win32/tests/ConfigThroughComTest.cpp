@@ -195,6 +195,43 @@ TEST_F(ConfigThroughComTest, AfterACaptureTheRunningJoystickSteersTheCameraAgain
     EXPECT_EQ(sink.Events(), (Lines{"OnJoystickInit(11)", "OnRec(11)"}));
 }
 
+TEST_F(ConfigThroughComTest, ButtonThatEndedACaptureActsOnNothingUntilLetGo) {
+    site.strRecButton = "3";
+    CEventLogSink sink;
+    CComPtr<IJoystick> pJoystick = NewJoystick(sink);
+    ASSERT_EQ(S_OK, Init(pJoystick.Get(), site.Xml()));
+    bool bQuietWhileHeld = false;
+    size_t nBefore = 0;
+    EXPECT_EQ(S_OK, Config(pJoystick.Get(), site.Xml(), [&](HWND dialog, HWND tree) {
+                  SelectTreeItem(tree, Item(tree, L"Запись вкл/выкл - кнопка 3"));
+                  ::Click(dialog, 206); // Change
+                  HWND capture = WaitFor(dialog, kCaptureCaption);
+                  fake.SetButton(3, TRUE);
+                  if (!WaitUntilGone(capture))
+                      throw std::runtime_error("capture dialog did not close on a press");
+                  // Control is back with the running object while 3 is still down: a
+                  // twitch of the stick must neither record nor steer.
+                  nBefore = axis.RequestLines().size();
+                  fake.SetAxes(60, 0, 0, 0);
+                  bQuietWhileHeld =
+                      !axis.WaitForRequests(nBefore + 1, std::chrono::milliseconds(300)) &&
+                      sink.Count() == 1;
+                  fake.SetButton(3, FALSE); // let go: control resumes with the stick as it is
+                  if (!axis.WaitForRequests(nBefore + 2, kServerWait))
+                      throw std::runtime_error("no control after the button was let go");
+                  ::Click(dialog, IDOK);
+              }));
+    EXPECT_EQ(driveError, "");
+    EXPECT_TRUE(bQuietWhileHeld);
+    EXPECT_EQ(sink.Events(), Lines{"OnJoystickInit(11)"});
+    EXPECT_EQ(PathsFrom(axis, nBefore), (Lines{"/axis-cgi/com/ptz.cgi?continuouspantiltmove=60,0",
+                                               "/axis-cgi/com/ptz.cgi?continuouszoommove=0"}));
+    fake.SetAxes(0, 0, 0, 0);
+    WaitForPaths(axis, nBefore + 4);
+    Click(3, sink);
+    EXPECT_EQ(sink.Events(), (Lines{"OnJoystickInit(11)", "OnRec(11)"}));
+}
+
 TEST_F(ConfigThroughComTest, DeeplyNestedGroupsGiveATreeOrFailButNeverCrash) {
     // 20,000 nested groups: a tree built by recursion overflowed the stack of the host's
     // thread inside Config. The engine may refuse so deep a document (E_FAIL, argument
