@@ -168,33 +168,45 @@ TEST_F(HostTest, ControllerHeldByAnotherProgramAtInitIsTakenOnceItIsFree) {
     EXPECT_EQ(sink.Events(), (Lines{"OnJoystickInit(11)", "OnRec(11)"}));
 }
 
-TEST_F(HostTest, TwoInitCallsRacingOnOneObjectStartItOnce) {
+TEST_F(HostTest, InitRacingInitOrConfigOnOneObjectRunsOnceAndTakesOneDeviceReference) {
     const std::string strText = site.Xml();
-    for (int nRound = 0; nRound < 20 && !HasFailure(); ++nRound) {
-        SCOPED_TRACE(nRound);
-        CEventLogSink sink;
-        CComPtr<IJoystick> pJoystick = NewJoystick(sink);
-        IJoystick* pRaw = pJoystick.Get();
-        std::atomic<int> nReady{0};
-        HRESULT results[2] = {E_UNEXPECTED, E_UNEXPECTED};
-        // A host that breaks the apartment rule: both threads call the object directly.
-        auto racer = [&](int i) {
-            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-            ++nReady;
-            while (nReady < 2)
-                std::this_thread::yield();
-            results[i] = Init(pRaw, strText);
-            CoUninitialize();
-        };
-        std::thread first(racer, 0), second(racer, 1);
-        first.join();
-        second.join();
-        EXPECT_EQ(1, (results[0] == S_OK) + (results[1] == S_OK));
-        EXPECT_EQ(1, (results[0] == E_FAIL) + (results[1] == E_FAIL));
-        EXPECT_EQ(sink.Events(), Lines{"OnJoystickInit(11)"});
-        pJoystick.Reset();
-        // A reference taken twice would keep the controller acquired after the object.
-        EXPECT_EQ(fake.Record().nLiveDevices, 0);
+    for (const bool bSecondIsConfig : {false, true}) {
+        SCOPED_TRACE(bSecondIsConfig ? "Init and Config" : "two Init calls");
+        for (int nRound = 0; nRound < 20 && !HasFailure(); ++nRound) {
+            SCOPED_TRACE(nRound);
+            CEventLogSink sink;
+            CComPtr<IJoystick> pJoystick = NewJoystick(sink);
+            IJoystick* pRaw = pJoystick.Get();
+            auto init = [&] { return Init(pRaw, strText); };
+            auto config = [&] { // a document that fails before any dialog shows
+                CComPtr<IJoystickConfig> pConfig;
+                pRaw->QueryInterface(IID_IJoystickConfig, pConfig.ReceiveVoid());
+                BSTR bstrText = SysAllocString(L"<joystick>");
+                const HRESULT hr = pConfig->Config(reinterpret_cast<UINT_PTR>(m_hWnd), &bstrText);
+                SysFreeString(bstrText);
+                return hr;
+            };
+            std::atomic<int> nReady{0};
+            HRESULT results[2] = {E_UNEXPECTED, E_UNEXPECTED};
+            // A host that breaks the apartment rule: both threads call the object directly.
+            auto racer = [&](int i) {
+                CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+                ++nReady;
+                while (nReady < 2)
+                    std::this_thread::yield();
+                results[i] = i == 1 && bSecondIsConfig ? config() : init();
+                CoUninitialize();
+            };
+            std::thread first(racer, 0), second(racer, 1);
+            first.join();
+            second.join();
+            EXPECT_EQ(1, (results[0] == S_OK) + (results[1] == S_OK));
+            EXPECT_EQ(1, (results[0] == E_FAIL) + (results[1] == E_FAIL));
+            EXPECT_EQ(sink.Events(), Lines{"OnJoystickInit(11)"});
+            pJoystick.Reset();
+            // A reference taken twice would keep the controller acquired after the object.
+            EXPECT_EQ(fake.Record().nLiveDevices, 0);
+        }
     }
 }
 
