@@ -27,6 +27,7 @@ public:
     explicit CTimedBackend(std::unique_ptr<IJoystickBackend> pInner)
         : m_pInner(std::move(pInner)) {}
     bool Open(std::uintptr_t hWnd) override { return m_pInner->Open(hWnd); }
+    bool IsAcquired() const override { return m_pInner->IsAcquired(); }
     unsigned ButtonCount() const override { return m_pInner->ButtonCount(); }
     bool WaitForChange(int timeoutMs) override {
         const bool bChanged = m_pInner->WaitForChange(timeoutMs);
