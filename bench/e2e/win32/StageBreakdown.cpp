@@ -107,7 +107,7 @@ void MeasureSocketSide(int nSamples, int nSpacingMs, StageFigures& figures) {
     camera.SetRequestObserver([&](const CameraConnection&) { arrivals.Arrived(); });
     const CRequestTemplate request(camera.Address(), "YWRtaW46MTIzNDU=", "close");
     const std::string strBytes = request.Build("/axis-cgi/com/ptz.cgi?continuouspantiltmove=40,0");
-    std::vector<double> setUp, connect, sendToArrival;
+    std::vector<double> setUp, connect, send, delivery;
     CTCPSocketSync socket(camera.Address().c_str(), 80);
     for (int i = 0; i < nSamples; ++i) {
         // Connect makes the socket ready first; the set-up alone is timed on a socket that
@@ -122,18 +122,21 @@ void MeasureSocketSide(int nSamples, int nSpacingMs, StageFigures& figures) {
             throw std::runtime_error("connect to the loopback camera failed");
         const Clock::time_point connected = Clock::now();
         socket.Send(strBytes.data(), static_cast<int>(strBytes.size()));
+        const Clock::time_point sent = Clock::now();
         const Clock::time_point arrived = arrivals.WaitFor(static_cast<std::size_t>(i));
         char reply[512];
         socket.Receive(reply, sizeof reply);
         socket.Close();
         setUp.push_back(setUpOnly);
         connect.push_back(Micros(connected - start) - setUpOnly);
-        sendToArrival.push_back(Micros(arrived - connected));
+        send.push_back(Micros(sent - connected));
+        delivery.push_back(Micros(arrived - sent));
         Sleep(nSpacingMs / 2);
     }
     figures.socketSetUp = Summarise(setUp).median;
     figures.connect = Summarise(connect).median;
-    figures.sendToArrival = Summarise(sendToArrival).median;
+    figures.send = Summarise(send).median;
+    figures.delivery = Summarise(delivery).median;
 }
 
 } // namespace

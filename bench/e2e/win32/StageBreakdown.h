@@ -11,9 +11,9 @@ struct StageFigures {
     // Input side, on the input thread of a device made here: the notification's wake-up,
     // the state read, the decode and dispatch up to the camera's Move.
     double wakeUp, stateRead, dispatch;
-    // Camera side, one request's socket on its own: making it ready, connecting, and the
-    // send until the request's arrival at the camera.
-    double socketSetUp, connect, sendToArrival;
+    // Camera side, one request's socket on its own: making it ready, connecting, the send
+    // call, and from there to the request's arrival on the camera's thread.
+    double socketSetUp, connect, send, delivery;
 };
 
 // Medians in microseconds over nSamples of each, spaced nSpacingMs apart. hWnd is the window

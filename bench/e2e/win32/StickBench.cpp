@@ -29,7 +29,7 @@
 namespace {
 
 using Clock = CArrivals::Clock;
-constexpr int kSamples = 300;
+constexpr int kSamples = 400;
 constexpr int kWarmUp = 20;
 constexpr int kSpacingMs = 40;
 constexpr int kBreakdownSamples = 150;
@@ -141,7 +141,8 @@ void Run() {
                   {"decode and dispatch to the handler", s.dispatch},
                   {"socket set-up", s.socketSetUp},
                   {"connect", s.connect},
-                  {"send, to the arrival", s.sendToArrival}};
+                  {"send", s.send},
+                  {"delivery to the camera's thread", s.delivery}};
     double sum = 0;
     for (const auto& stage : stages) {
         std::printf("  %-44s %8.1f us\n", stage.pszName, stage.value);
