@@ -15,6 +15,10 @@ private:
     mutable LONG m_nCount = 0;
 };
 
+// The lock count of the module this code is linked into (the DLL, or a test program). Its
+// objects and the threads running its code hold it.
+CModuleLock& ThisModuleLock();
+
 // One lock on the module for as long as the holder lives. As the first member of an object
 // the DLL hands out it is released after every other member is gone, so the module cannot be
 // declared unloadable while the object's own code still runs.

@@ -1,5 +1,6 @@
 #include "input/JoystickDevice.h"
 
+#include "input/InputThreadModule.h"
 #include "input/StateDecoder.h"
 
 #include <algorithm>
@@ -55,12 +56,17 @@ bool CJoystickDevice::Start(CInputProcessor* pHandler) {
             return true; // the running thread reports to the new handler from its next wake-up
         if (!m_thread.joinable() && !m_bJoining) {
             m_bThreadActive = true;
+            HoldModuleForInputThread();
             try {
-                m_thread = StartInputThread([this] { ThreadProc(); });
+                m_thread = StartInputThread([this] {
+                    ThreadProc(); // may free the device: nothing of it is used after
+                    ReleaseModuleForInputThread();
+                });
             } catch (...) {
                 // No thread (none to be had, or no memory for its state), no input: the
                 // caller must know, or it would report a running joystick that never
                 // reacts. The flag must not stay set either, or Stop would wait forever.
+                ReleaseModuleForInputThread();
                 m_bThreadActive = false;
                 m_handlers.pop_back();
                 return false;

@@ -28,7 +28,7 @@ HRESULT CRodaradoZovidaModule::GetClassObject(REFCLSID rclsid, REFIID riid, void
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_pClassObject) {
             m_pClassObject =
-                new (std::nothrow) CClassFactory(&CJoystick::CreateInstance, m_lockCount);
+                new (std::nothrow) CClassFactory(&CJoystick::CreateInstance, LockCount());
             if (!m_pClassObject)
                 return E_OUTOFMEMORY;
         }

@@ -14,13 +14,12 @@ public:
     CRodaradoZovidaModule& operator=(const CRodaradoZovidaModule&) = delete;
     ~CRodaradoZovidaModule();
 
-    CModuleLock& LockCount() { return m_lockCount; }
+    CModuleLock& LockCount() { return ThisModuleLock(); }
 
     // DllGetClassObject: the same class object every time, for CLSID_Joystick only.
     HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
 
 private:
-    CModuleLock m_lockCount;
     std::mutex m_mutex; // guards the first creation of the class object
     CClassFactory* m_pClassObject = nullptr;
 };
