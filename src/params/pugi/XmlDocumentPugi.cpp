@@ -7,7 +7,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -54,27 +57,19 @@ void AppendText(pugi::xml_node node, std::string& out) {
     });
 }
 
+// Sorting each element's names keeps this linear in the text (but for the logarithm): one
+// element with a hundred thousand attributes must not take a minute to refuse or load.
 bool HasNoDuplicateAttributes(const pugi::xml_document& doc) {
     bool unique = true;
+    std::vector<std::string_view> names;
     ForEachDescendant(doc, [&](pugi::xml_node node) {
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-                unique = unique && std::string_view(a.name()) != b.name();
-        }
+        names.clear();
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+            names.emplace_back(a.name());
+        std::sort(names.begin(), names.end());
+        unique = unique && std::adjacent_find(names.begin(), names.end()) == names.end();
     });
     return unique;
-}
-
-// pugixml accepts some texts that are not one well-formed document; MSXML does not.
-bool HasSingleRootAndNoStrayText(const pugi::xml_document& doc) {
-    int elements = 0;
-    for (pugi::xml_node child : doc.children()) {
-        if (child.type() == pugi::node_element)
-            ++elements;
-        else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            return false;
-    }
-    return elements == 1;
 }
 
 CXmlNodeList Select(pugi::xml_node context, std::string_view xpath) {
@@ -201,8 +196,7 @@ struct CXmlDocument::Impl {
                               "document type declarations are not accepted");
         pugi::xml_parse_result result =
             doc.load_buffer(text.data(), text.size() * sizeof(Ch), kParseOptions, encoding);
-        if (!result || !HasSingleRootAndNoStrayText(doc) || !HasNoDuplicateAttributes(doc) ||
-            !HasOnlyLegalReferencesAndCharacters(text) || !HasNoTextOutsideRoot(text)) {
+        if (!result || !IsWellFormedMarkup(text) || !HasNoDuplicateAttributes(doc)) {
             doc.reset();
             throw CParamError(ParamErrc::kNotWellFormed,
                               std::string("XML not well-formed: ") + result.description());

@@ -61,12 +61,47 @@ TEST_P(XmlDocumentTest, TextThatIsNotOneWellFormedDocumentIsRefused) {
     for (const char* text :
          {"", "   ", "plain text", "<a>", "<a></b>", "<a/><b/>", "<a/>tail", "<a>&undefined;</a>",
           "x<a/>", "<a/>x<!--c-->", "<a x=1/>", "<1a/>", "<a x='1' x='2'/>", "<a>&#0;</a>",
-          "<a b='&#xD800;'/>", "<a>\x01</a>"}) {
+          "<a b='&#xD800;'/>", "<a>\x01</a>",
+          // Comments: the end is looked for after the opening, "--" is never inside one,
+          // and markup inside an attribute value opens nothing.
+          "<a><!--></a>", "<a><!---></a>", "<a><!-- x -- y --></a>", "<a><!-- x ---></a>",
+          "<r><a b=\"<!--\"/>&#1;&bogus;<c d=\"-->\"/></r>", "<a b='<'/>",
+          // After the root: only white space, comments and processing instructions.
+          "<a/>>", "<a/>hello>", "<a/><!DOCTYPE a>", "<a/><![CDATA[x]]>", "<a/><!--->", "<a/><b>",
+          "<a/></a>",
+          // Instructions need a target; "xml" is only the declaration at the very start.
+          "<? x?><a/>", "<a/><?xml version='1.0'?>",
+          "<?xml version='1.0'?><?xml version='1.0'?><a/>", "<?XML version='1.0'?><a/>",
+          "<a><?xml-no?><?Xml x?></a>", "<!ELEMENT a ANY><a/>", "<a>]]></a>"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(LoadFailure(text), ParamErrc::kNotWellFormed);
     }
     CXmlDocument doc(GetParam());
     EXPECT_THROW(doc.LoadUtf16(u""), CParamError);
+}
+
+// What both engines accept around and inside the root element.
+TEST_P(XmlDocumentTest, CommentsAndInstructionsAroundTheRootAreAccepted) {
+    for (const char* text :
+         {"<a/><?l <?>", "<?xml version='1.0'?>\n<!----><a/>\n<!-- - -->\t<?pi x?> ",
+          "<a b='-->' c='?>'><!-- <b> --><?x <c>?>]]<![CDATA[<d>]]]]></a>",
+          "\xEF\xBB\xBF<a>&#x10FFFF;&#9;</a>", "<a><?xml-stylesheet x?></a>"}) {
+        SCOPED_TRACE(text);
+        CXmlDocument doc(GetParam());
+        EXPECT_NO_THROW(doc.LoadUtf8(text));
+        CXmlDocument again(GetParam());
+        EXPECT_NO_THROW(again.LoadUtf8(doc.SerializeUtf8()));
+    }
+}
+
+// One element with a hundred thousand attributes loads (and a repeated name is found)
+// in one pass over the names, not one per pair.
+TEST_P(XmlDocumentTest, ManyAttributesLoadAndARepeatIsFound) {
+    std::string attributes;
+    for (int i = 0; i < 100000; ++i)
+        attributes += " a" + std::to_string(i) + "='1'";
+    EXPECT_EQ(Load("<r" + attributes + "/>").DocumentElement().Attribute("a99999"), "1");
+    EXPECT_EQ(LoadFailure("<r" + attributes + " a5='2'/>"), ParamErrc::kNotWellFormed);
 }
 
 // No entity of a DTD is ever expanded and nothing external read: the text is refused.
