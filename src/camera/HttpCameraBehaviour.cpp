@@ -71,6 +71,10 @@ int CHttpCameraBehaviour::SendAuthenticated(const std::string& strPath, RequestO
 
 int CHttpCameraBehaviour::SendOnce(const std::string& strPath, bool bDigest,
                                    RequestOutcome& outcome, bool& bCryptoFailed) {
+    if (!m_strRequestTemplate.IsHostSendable()) {
+        outcome.failure = RequestFailure::BadHost;
+        return -1;
+    }
     std::string strRequest;
     if (bDigest) {
         const std::string strAuthorization = m_digest.NextAuthorization(strPath);

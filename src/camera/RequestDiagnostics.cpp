@@ -67,6 +67,10 @@ Cause DescribeCause(const RequestOutcome& outcome, bool bDigestSent, bool bCrypt
         return {"crypto", "no Digest answer: the system's hash or random number functions "
                           "failed"};
     switch (outcome.failure) {
+    case RequestFailure::BadHost:
+        return {"bad address", "the address holds a space or a control character, which would "
+                               "change the request's lines; nothing was sent; check the camera's "
+                               "ip in the parameter document"};
     case RequestFailure::Connect:
         return ConnectCause(outcome.nSocketError);
     case RequestFailure::Send:
@@ -94,6 +98,17 @@ Cause DescribeCause(const RequestOutcome& outcome, bool bDigestSent, bool bCrypt
     return {"unknown", "failed"};
 }
 
+// The address as the line shows it: a control byte would break the line (or start a forged
+// one in the log file), so each shows as '?'.
+std::string ShownAddress(std::string strAddress) {
+    for (char& c : strAddress) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F)
+            c = '?';
+    }
+    return strAddress;
+}
+
 } // namespace
 
 RequestFailureReport DescribeRequestFailure(int nCameraId, const std::string& strAddress,
@@ -101,7 +116,8 @@ RequestFailureReport DescribeRequestFailure(int nCameraId, const std::string& st
                                             const RequestOutcome& outcome, bool bDigestSent,
                                             bool bCryptoFailed) {
     const Cause cause = DescribeCause(outcome, bDigestSent, bCryptoFailed);
-    const std::string strCamera = "camera " + std::to_string(nCameraId) + " (" + strAddress + ")";
+    const std::string strCamera =
+        "camera " + std::to_string(nCameraId) + " (" + ShownAddress(strAddress) + ")";
     return {strCamera + " " + cause.strKind, strCamera + " " + strPath + ": " + cause.strText};
 }
 

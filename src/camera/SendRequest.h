@@ -13,6 +13,7 @@ constexpr std::size_t kChallengeReplyLimit = 16384;
 
 enum class RequestFailure {
     None,
+    BadHost,    // the camera's address text cannot stand in a Host line: nothing was sent
     Connect,    // refused, unreachable, timed out, or no socket
     Send,       // the request could not be sent
     Receive,    // the connection failed while the reply was read

@@ -271,4 +271,22 @@ TEST(BehaviourRequests, AddressTextWithConversionsFailsCleanly) {
     }
 }
 
+// The address goes into the Host line: text after it (a line break and a header of the
+// document's choosing, a space, a tab, DEL) would change the request, so nothing is sent,
+// not even the JVC speed request made when the camera is built.
+TEST(BehaviourRequests, AddressWithSpaceOrControlSendsNothing) {
+    for (const char* pszTail : {"\r\nX-Extra: 1", " x", "\t", "\x7F", "\n"}) {
+        for (CameraBrand brand :
+             {kBrandAxis, kBrandSony, kBrandPanasonic, kBrandPanasonicIPro, kBrandJvc}) {
+            SCOPED_TRACE(std::to_string(brand) + " " + pszTail);
+            CameraTestServer server(PickFreeLoopbackAddress());
+            const auto pCamera =
+                CreateCameraBehaviour(brand, MakeParams(server.Address() + pszTail, {{1, 0}}));
+            EXPECT_EQ(pCamera->Move(1, 1, 1), -1);
+            EXPECT_EQ(pCamera->GotoPreset(0), -1);
+            EXPECT_TRUE(server.Connections().empty());
+        }
+    }
+}
+
 } // namespace

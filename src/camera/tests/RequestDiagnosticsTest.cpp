@@ -50,4 +50,15 @@ TEST(RequestDiagnostics, SaysWhichCameraWhichPathWhyAndWhatToCheck) {
     }
 }
 
+// An address that cannot be sent is named without its control bytes: the line stays one line
+// and cannot forge another in the log file.
+TEST(RequestDiagnostics, AnUnsendableAddressIsShownOnOneLine) {
+    const RequestFailureReport report = DescribeRequestFailure(
+        104, "127.0.0.12\r\nX-Extra: 1", "/p", Outcome(RequestFailure::BadHost, 0), false, false);
+    EXPECT_EQ(report.strLine,
+              "camera 104 (127.0.0.12??X-Extra: 1) /p: the address holds a space or a control "
+              "character, which would change the request's lines; nothing was sent; check the "
+              "camera's ip in the parameter document");
+}
+
 } // namespace
