@@ -1,5 +1,7 @@
 #include "camera/Base64.h"
 
+#include <limits>
+
 namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -9,14 +11,18 @@ const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01
 int GetBase64EncodedLength(int nLength) {
     if (nLength <= 0)
         return 0;
-    return (nLength + 2) / 3 * 4;
+    // Longer input would need more characters than an int counts.
+    constexpr int kLongest = std::numeric_limits<int>::max() / 4 * 3;
+    if (nLength > kLongest)
+        return -1;
+    return (nLength / 3 + (nLength % 3 != 0)) * 4;
 }
 
 bool EncodeBase64(const unsigned char* pData, int nLength, char* pBuffer, int* pnBufferLength) {
     if (pData == nullptr || pBuffer == nullptr || pnBufferLength == nullptr || nLength < 0)
         return false;
     const int nNeeded = GetBase64EncodedLength(nLength);
-    if (nNeeded > *pnBufferLength)
+    if (nNeeded < 0 || nNeeded > *pnBufferLength)
         return false;
 
     char* pOut = pBuffer;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -34,6 +35,26 @@ TEST(Base64, EncodesWithPaddingForEachRemainder) {
     };
     for (const auto& c : kCases)
         EXPECT_EQ(Encode(c.strIn), c.pszOut) << "input of " << c.strIn.size() << " bytes";
+}
+
+// The count never wraps: a length whose encoding an int cannot count is told apart, and
+// encoding it fails before a byte of the data is read.
+TEST(Base64, EncodedLengthNeverOverflows) {
+    const struct {
+        int nIn;
+        int nOut;
+    } kCases[] = {{-5, 0},          {0, 0},
+                  {1, 4},           {3, 4},
+                  {4, 8},           {1610612733, 2147483644},
+                  {1610612734, -1}, {std::numeric_limits<int>::max(), -1}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(GetBase64EncodedLength(c.nIn), c.nOut) << c.nIn;
+    const unsigned char data[] = {'a'};
+    char buffer[4] = {'x', 'x', 'x', 'x'};
+    int nLength = std::numeric_limits<int>::max();
+    EXPECT_FALSE(EncodeBase64(data, std::numeric_limits<int>::max(), buffer, &nLength));
+    EXPECT_EQ(nLength, std::numeric_limits<int>::max());
+    EXPECT_EQ(std::string(buffer, 4), "xxxx");
 }
 
 TEST(Base64, TooSmallBufferFailsWithoutWriting) {
