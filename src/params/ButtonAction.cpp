@@ -1,5 +1,16 @@
 #include "params/ButtonAction.h"
 
+#include <utility>
+
+namespace {
+
+[[noreturn]] void ThrowWrongKind(const char* pszWanted) {
+    throw CParamError(ParamErrc::kBindFailed,
+                      std::string("the button holds no ") + pszWanted + " entry");
+}
+
+} // namespace
+
 ButtonAction::ButtonAction(const CameraParams& camera)
     : m_kind(ButtonActionKind::kCamera), m_brand(camera.brand),
       m_pCamera(CreateCameraBehaviour(camera.brand, camera)) {
@@ -33,16 +44,31 @@ ButtonAction& ButtonAction::operator=(const ButtonAction& other) {
     return *this;
 }
 
+ButtonAction::ButtonAction(ButtonAction&& other) noexcept
+    : m_kind(std::exchange(other.m_kind, ButtonActionKind::kNone)),
+      m_brand(std::exchange(other.m_brand, -1)), m_pCamera(std::move(other.m_pCamera)),
+      m_pScript(std::move(other.m_pScript)) {}
+
+ButtonAction& ButtonAction::operator=(ButtonAction&& other) noexcept {
+    if (this != &other) {
+        m_kind = std::exchange(other.m_kind, ButtonActionKind::kNone);
+        m_brand = std::exchange(other.m_brand, -1);
+        m_pCamera = std::move(other.m_pCamera);
+        m_pScript = std::move(other.m_pScript);
+    }
+    return *this;
+}
+
 ButtonAction::~ButtonAction() = default;
 
 CCameraBehaviour& ButtonAction::Camera() const {
     if (m_kind != ButtonActionKind::kCamera)
-        throw kWrongButtonActionKind;
+        ThrowWrongKind("camera");
     return *m_pCamera;
 }
 
 const ScriptParams& ButtonAction::Script() const {
     if (m_kind != ButtonActionKind::kScript)
-        throw kWrongButtonActionKind;
+        ThrowWrongKind("script");
     return *m_pScript;
 }

@@ -6,6 +6,7 @@
 // held alive, retires an entry before overwriting it (ButtonTable.h).
 
 #include "camera/CameraBehaviour.h"
+#include "params/ParamError.h"
 #include "params/ParamRecords.h"
 
 #include <memory>
@@ -18,9 +19,6 @@ enum class ButtonActionKind : int {
     kScript = 4, // OnScript
 };
 
-// Thrown (as an int) when an entry is used as a kind it is not.
-constexpr int kWrongButtonActionKind = 0x0EEEDEAD;
-
 class ButtonAction {
 public:
     ButtonAction() = default; // kind None, no payload, brand -1
@@ -32,14 +30,16 @@ public:
 
     ButtonAction(const ButtonAction& other);
     ButtonAction& operator=(const ButtonAction& other);
-    ButtonAction(ButtonAction&& other) noexcept = default;
-    ButtonAction& operator=(ButtonAction&& other) noexcept = default;
+    // The source is left an empty entry (kind None, no payload, brand -1), never a camera or
+    // script entry without its payload.
+    ButtonAction(ButtonAction&& other) noexcept;
+    ButtonAction& operator=(ButtonAction&& other) noexcept;
     ~ButtonAction();
 
     ButtonActionKind Kind() const { return m_kind; }
     CameraBrand Brand() const { return m_brand; } // -1 unless kCamera
 
-    // Throw the integer kWrongButtonActionKind for any other kind.
+    // Throw CParamError (kBindFailed) for any other kind.
     CCameraBehaviour& Camera() const;
     const ScriptParams& Script() const;
 

@@ -60,7 +60,8 @@ void CButtonTable::BindDetect(int nButton) {
 
 CCameraBehaviour& CButtonTable::CameraAt(int nButton) const {
     const ButtonAction* pEntry = Find(nButton);
-    if (!pEntry)
-        throw kWrongButtonActionKind;
+    if (!pEntry || pEntry->Kind() != ButtonActionKind::kCamera)
+        throw CParamError(ParamErrc::kBindFailed,
+                          "no camera could be made for button " + std::to_string(nButton));
     return pEntry->Camera();
 }

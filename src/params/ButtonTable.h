@@ -42,8 +42,8 @@ public:
     void BindRec(int nButton);                                        // -1: unbound
     void BindDetect(int nButton);                                     // -1: unbound
 
-    // The behaviour of the Camera entry at nButton; throws the integer
-    // kWrongButtonActionKind when that entry is not a camera or the button is outside.
+    // The behaviour of the Camera entry at nButton; throws CParamError (kBindFailed) when that
+    // entry is not a camera or the button is outside.
     CCameraBehaviour& CameraAt(int nButton) const;
 
 private:

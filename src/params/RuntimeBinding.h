@@ -17,7 +17,7 @@ struct RuntimeBinding {
     CCameraBehaviour* pCurrentCamera = nullptr; // owned by table; never null after a load
 };
 
-// Throws CParamError (kMissingNode, kBadNumber, kBindFailed, kNoCamera, ...) or the integer
-// kWrongButtonActionKind (the first camera's behaviour could not be built: its button holds
-// no camera). Behaviours built before a failure are freed with the partial table.
+// Throws CParamError (kMissingNode, kBadNumber, kBindFailed, kNoCamera, ...); kBindFailed
+// also when the first camera's behaviour could not be built (its button holds no camera).
+// Behaviours built before a failure are freed with the partial table.
 RuntimeBinding BindRuntimeTables(const CParamDocument& document, int nButtonCount);

@@ -34,13 +34,14 @@ int IdAt(const CButtonTable& table, int button) {
     return table.Entry(button).Camera().CameraId();
 }
 
-int ThrownInt(const std::function<void()>& action) {
+// The code of the CParamError the action throws; kPlatform when it throws nothing.
+ParamErrc ThrownCode(const std::function<void()>& action) {
     try {
         action();
-    } catch (int error) {
-        return error;
+    } catch (const CParamError& error) {
+        return error.Code();
     }
-    return 0;
+    return ParamErrc::kPlatform;
 }
 
 TEST(ButtonAction, AnEntryAnswersOnlyForItsOwnKind) {
@@ -56,9 +57,27 @@ TEST(ButtonAction, AnEntryAnswersOnlyForItsOwnKind) {
     EXPECT_EQ(script.Script().ulScriptId, 9u);
     EXPECT_EQ(script.Brand(), -1);
     for (const ButtonAction* entry : {&none, &rec, &script})
-        EXPECT_EQ(ThrownInt([&] { entry->Camera(); }), kWrongButtonActionKind);
+        EXPECT_EQ(ThrownCode([&] { entry->Camera(); }), ParamErrc::kBindFailed);
     for (const ButtonAction* entry : {&none, &rec, &camera})
-        EXPECT_EQ(ThrownInt([&] { entry->Script(); }), kWrongButtonActionKind);
+        EXPECT_EQ(ThrownCode([&] { entry->Script(); }), ParamErrc::kBindFailed);
+}
+
+// A moved-from entry is an empty one: never a camera or script kind without its payload.
+TEST(ButtonAction, AMovedFromEntryIsEmpty) {
+    ButtonAction camera(Camera(17, 0));
+    ButtonAction script(Script(9, 0));
+    ButtonAction taken(std::move(camera));
+    ButtonAction assigned;
+    assigned = std::move(script);
+    EXPECT_EQ(taken.Camera().CameraId(), 17);
+    EXPECT_EQ(assigned.Script().ulScriptId, 9u);
+    for (const ButtonAction* moved : {&camera, &script}) {
+        EXPECT_EQ(moved->Kind(), ButtonActionKind::kNone);
+        EXPECT_EQ(moved->Brand(), -1);
+        EXPECT_FALSE(moved->HasPayload());
+        EXPECT_EQ(ThrownCode([&] { moved->Camera(); }), ParamErrc::kBindFailed);
+        EXPECT_EQ(ThrownCode([&] { moved->Script(); }), ParamErrc::kBindFailed);
+    }
 }
 
 TEST(ButtonAction, CopiesOwnTheirPayloadAndAJvcCopySendsNothing) {
@@ -100,7 +119,8 @@ TEST(ButtonTable, LaterWritersWinOnASharedButton) {
     EXPECT_EQ(table.Entry(3).Kind(), ButtonActionKind::kRec);
     EXPECT_EQ(table.Entry(4).Script().ulScriptId, 11u);
     EXPECT_EQ(table.Entry(5).Kind(), ButtonActionKind::kNone);
-    EXPECT_EQ(ThrownInt([&] { table.CameraAt(1); }), kWrongButtonActionKind);
+    EXPECT_EQ(ThrownCode([&] { table.CameraAt(1); }), ParamErrc::kBindFailed);
+    EXPECT_EQ(ThrownCode([&] { table.CameraAt(6); }), ParamErrc::kBindFailed);
 }
 
 TEST(ButtonTable, EmptyListsBindNothingAndAMissingBrandClassFails) {
