@@ -72,6 +72,21 @@ bool HasNoDuplicateAttributes(const pugi::xml_document& doc) {
     return unique;
 }
 
+// pugixml drops text that is only white space, but keeps it when it came from character
+// references (<a>&#9;</a>); serialised, such text is written as the white space itself and
+// dropped by the next load, so what Config hands back would mean something else. It is
+// dropped here too: every load of a serialisation then reads the same.
+void DropWhiteSpaceText(pugi::xml_document& doc) {
+    std::vector<pugi::xml_node> blank;
+    ForEachDescendant(doc, [&](pugi::xml_node node) {
+        if (node.type() == pugi::node_pcdata &&
+            std::string_view(node.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
+            blank.push_back(node);
+    });
+    for (pugi::xml_node node : blank)
+        node.parent().remove_child(node);
+}
+
 CXmlNodeList Select(pugi::xml_node context, std::string_view xpath) {
     pugi::xpath_node_set found;
     try {
@@ -201,6 +216,7 @@ struct CXmlDocument::Impl {
             throw CParamError(ParamErrc::kNotWellFormed,
                               std::string("XML not well-formed: ") + result.description());
         }
+        DropWhiteSpaceText(doc);
         bLoaded = true;
     }
 };
@@ -238,7 +254,18 @@ CXmlNodeList CXmlDocument::SelectNodes(std::string_view xpath) const {
 std::string CXmlDocument::SerializeUtf8() const {
     std::ostringstream out;
     m_pImpl->doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str();
+    // pugixml writes a carriage return of a text as itself, and the next load reads it as a
+    // line feed. Only text can hold one (a load turns every other into a line feed, and
+    // attribute values are written with references), so each becomes a reference here and
+    // the text survives the round trip.
+    std::string text;
+    for (char c : out.str()) {
+        if (c == '\r')
+            text += "&#13;";
+        else
+            text += c;
+    }
+    return text;
 }
 
 std::u16string CXmlDocument::SerializeUtf16() const {
