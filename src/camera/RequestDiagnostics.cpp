@@ -98,15 +98,15 @@ Cause DescribeCause(const RequestOutcome& outcome, bool bDigestSent, bool bCrypt
     return {"unknown", "failed"};
 }
 
-// The address as the line shows it: a control byte would break the line (or start a forged
-// one in the log file), so each shows as '?'.
-std::string ShownAddress(std::string strAddress) {
-    for (char& c : strAddress) {
+// The address, a camera's challenge or its body text may hold control bytes: one would
+// break the line (or start a forged one in the log file), so each shows as '?'.
+std::string OneLine(std::string strText) {
+    for (char& c : strText) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F)
             c = '?';
     }
-    return strAddress;
+    return strText;
 }
 
 } // namespace
@@ -116,9 +116,9 @@ RequestFailureReport DescribeRequestFailure(int nCameraId, const std::string& st
                                             const RequestOutcome& outcome, bool bDigestSent,
                                             bool bCryptoFailed) {
     const Cause cause = DescribeCause(outcome, bDigestSent, bCryptoFailed);
-    const std::string strCamera =
-        "camera " + std::to_string(nCameraId) + " (" + ShownAddress(strAddress) + ")";
-    return {strCamera + " " + cause.strKind, strCamera + " " + strPath + ": " + cause.strText};
+    const std::string strCamera = "camera " + std::to_string(nCameraId) + " (" + strAddress + ")";
+    return {OneLine(strCamera + " " + cause.strKind),
+            OneLine(strCamera + " " + strPath + ": " + cause.strText)};
 }
 
 void ReportRequestFailure(int nCameraId, const std::string& strAddress, const std::string& strPath,

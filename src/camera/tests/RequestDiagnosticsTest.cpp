@@ -50,8 +50,8 @@ TEST(RequestDiagnostics, SaysWhichCameraWhichPathWhyAndWhatToCheck) {
     }
 }
 
-// An address that cannot be sent is named without its control bytes: the line stays one line
-// and cannot forge another in the log file.
+// An address that cannot be sent, or a camera's challenge, is shown without its control
+// bytes: the line stays one line and cannot forge another in the log file.
 TEST(RequestDiagnostics, AnUnsendableAddressIsShownOnOneLine) {
     const RequestFailureReport report = DescribeRequestFailure(
         104, "127.0.0.12\r\nX-Extra: 1", "/p", Outcome(RequestFailure::BadHost, 0), false, false);
@@ -59,6 +59,13 @@ TEST(RequestDiagnostics, AnUnsendableAddressIsShownOnOneLine) {
               "camera 104 (127.0.0.12??X-Extra: 1) /p: the address holds a space or a control "
               "character, which would change the request's lines; nothing was sent; check the "
               "camera's ip in the parameter document");
+    const RequestFailureReport challenge = DescribeRequestFailure(
+        104, "127.0.0.12", "/p", Outcome(RequestFailure::HttpStatus, 0, 401, "Bearer\rX\x1B[2J"),
+        false, false);
+    EXPECT_EQ(challenge.strLine,
+              "camera 104 (127.0.0.12) /p: HTTP 401, the camera asks for an authentication this "
+              "component cannot give (WWW-Authenticate: Bearer?X?[2J); check the camera's "
+              "authentication settings");
 }
 
 } // namespace
