@@ -212,6 +212,10 @@ void CJoystickConfigImp::ShowPresetsBelowCamera(const CXmlNode& camera, TreeItem
     const int cameraId = CameraIdOf(camera);
     bool shown = false;
     for (const CXmlNode& presets : m_document.SelectNodes(PresetGroupQuery(cameraId))) {
+        // A list that is no preset group by its node_type was shown by the build as what
+        // it says it is, and stays there: added below the camera it would be shown twice.
+        if (ReadIntAttribute(presets, "node_type") != kKindPresetGroup)
+            continue;
         std::vector<TreeItem> standing;
         bool holdsCamera = false;
         for (const ItemRecord& record : m_records) {

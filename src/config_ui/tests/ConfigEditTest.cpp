@@ -376,6 +376,23 @@ TEST_F(ConfigEditTest, CameraDeletedAndAddedBackShowsEachPresetGroupOnce) {
     ExpectTreeMatchesDocument();
 }
 
+// A camera_preset_list without a preset group's node_type is shown by the build as the
+// plain item it claims to be (here under the root, though its camera is unbound); binding
+// its camera must not show it a second time below the camera.
+TEST_F(ConfigEditTest, ListThatIsNoPresetGroupStaysWhereTheBuildShowedIt) {
+    Build("<joystick><camera_switch_list in_tree='1' node_type='3'>" + Camera(18, "Yard", "") +
+          "</camera_switch_list><camera_preset_list in_tree='7'><camera_id>18</camera_id>"
+          "</camera_preset_list></joystick>");
+    const std::vector<std::string> before = tree.Dump();
+    Select("Переключение камер");
+    prompts.choose = " Yard";
+    prompts.captures = {3};
+    imp->AddButton();
+    EXPECT_EQ(ButtonText("//camera"), "3");
+    EXPECT_EQ(tree.Dump().size(), before.size() + 1); // the camera's item, nothing else
+    ExpectTreeMatchesDocument();
+}
+
 TEST_F(ConfigEditTest, PresetGroupOfTwoCamerasWithOneIdentifierFollowsTheFirstCamera) {
     // Which camera decides is the first one of the identifier, as when the tree is built.
     Build("<joystick><camera_switch_list in_tree='1' node_type='3'>" + Camera(5, "First", "1") +
