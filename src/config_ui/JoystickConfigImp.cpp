@@ -17,14 +17,17 @@ CXmlNode ButtonOf(const CXmlNode& element) {
 }
 
 // The unbound members of a group, relative to the group element.
+// A member's button is its first jbutton_number (the one the tree shows and an edit writes):
+// a member whose first one is bound is not offered, whatever a later one holds, or binding
+// it would overwrite that button and show the member twice.
 const char* UnboundMembersQuery(int groupKind) {
     switch (groupKind) {
     case kKindCameraGroup:
-        return "child::camera[jbutton_number='']";
+        return "child::camera[jbutton_number[1]='']";
     case kKindScriptGroup:
-        return "child::script[jbutton_number='']";
+        return "child::script[jbutton_number[1]='']";
     default:
-        return "child::preset[jbutton_number='']";
+        return "child::preset[jbutton_number[1]='']";
     }
 }
 

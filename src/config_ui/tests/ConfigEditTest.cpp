@@ -393,6 +393,23 @@ TEST_F(ConfigEditTest, ListThatIsNoPresetGroupStaysWhereTheBuildShowedIt) {
     ExpectTreeMatchesDocument();
 }
 
+// A member with a second, empty jbutton_number is bound by its first one: it is not offered
+// by Add, so its button is not overwritten and it is not shown twice.
+TEST_F(ConfigEditTest, AMemberBoundByItsFirstButtonElementIsNotOfferedAgain) {
+    Build("<joystick><script_list in_tree='1' node_type='5'><script in_tree='2' "
+          "node_type='6'><script_id>1</script_id><script_name>Gate</script_name>"
+          "<jbutton_number>2</jbutton_number><jbutton_number/></script></script_list>"
+          "</joystick>");
+    Select("Сценарии");
+    prompts.choose = " Gate";
+    prompts.captures = {0};
+    imp->AddButton();
+    EXPECT_EQ(prompts.choiceRuns, 0);
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(ButtonText("//script"), "2");
+    ExpectTreeMatchesDocument();
+}
+
 TEST_F(ConfigEditTest, PresetGroupOfTwoCamerasWithOneIdentifierFollowsTheFirstCamera) {
     // Which camera decides is the first one of the identifier, as when the tree is built.
     Build("<joystick><camera_switch_list in_tree='1' node_type='3'>" + Camera(5, "First", "1") +
