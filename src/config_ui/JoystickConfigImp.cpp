@@ -405,8 +405,22 @@ TreeItem CJoystickConfigImp::ShowBoundNode(const CXmlNode& element, TreeItem ite
         return 0;
     int kind = ReadIntAttribute(element, "node_type");
     if (kind == kKindRec || kind == kKindDetect) {
-        Tree().SetItemText(item, BuildItemLabel(element, kind, true));
-        return item;
+        // Recording and detector items show while unbound, so binding one relabels its item:
+        // the item itself, or, below a group (a member whose node_type says recording or
+        // detector), the group's item for it. Relabelling the group's own item, or adding a
+        // second one, would show something the document does not say.
+        const ItemRecord* pRecord = GetItemRecord(item);
+        TreeItem shown = pRecord && !IsGroupKind(pRecord->m_nKind) ? item : 0;
+        for (TreeItem child = shown ? 0 : Tree().GetFirstChild(item); child != 0 && !shown;
+             child = Tree().GetNextSibling(child)) {
+            const ItemRecord* pChild = GetItemRecord(child);
+            if (pChild && pChild->m_nKind == kind && pChild->m_pNode == element)
+                shown = child;
+        }
+        if (shown) {
+            Tree().SetItemText(shown, BuildItemLabel(element, kind, true));
+            return shown;
+        }
     }
     return InsertRecordItem(item, ItemRecord{element, kind});
 }

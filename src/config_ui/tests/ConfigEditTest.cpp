@@ -410,6 +410,24 @@ TEST_F(ConfigEditTest, AMemberBoundByItsFirstButtonElementIsNotOfferedAgain) {
     ExpectTreeMatchesDocument();
 }
 
+// A member whose node_type claims the detector shows below its group while unbound, as the
+// detector does; binding it relabels that item, never the group's, and adds no second one.
+TEST_F(ConfigEditTest, AMemberClaimingToBeTheDetectorIsShownBelowItsGroup) {
+    Build("<joystick><camera_switch_list in_tree='1' node_type='3'><camera in_tree='2' "
+          "node_type='2'><camera_id>1</camera_id><jbutton_number/></camera>"
+          "</camera_switch_list></joystick>");
+    const TreeItem group = Select("Переключение камер");
+    prompts.captures = {2};
+    prompts.choose = "Детектор вкл/выкл";
+    imp->AddButton();
+    EXPECT_EQ(prompts.choiceEntries, Lines{"Детектор вкл/выкл"});
+    EXPECT_EQ(ButtonText("//camera"), "2");
+    ExpectTreeMatchesDocument();
+    EXPECT_EQ(tree.Get(group).label, "Переключение камер");
+    ASSERT_EQ(tree.Get(group).children.size(), 1u);
+    EXPECT_EQ(tree.Get(tree.GetFirstChild(group)).label, "Детектор вкл/выкл - кнопка 2");
+}
+
 TEST_F(ConfigEditTest, PresetGroupOfTwoCamerasWithOneIdentifierFollowsTheFirstCamera) {
     // Which camera decides is the first one of the identifier, as when the tree is built.
     Build("<joystick><camera_switch_list in_tree='1' node_type='3'>" + Camera(5, "First", "1") +
