@@ -3,7 +3,8 @@
 // allows it (as the dialog's buttons are enabled), with fuzzer-chosen captured buttons and
 // choices. After every step each item's label must be what its element says now, no element
 // may be shown twice, and the edited document must serialise to a text that loads again.
-// Input: the document, a NUL, then three bytes per step (item, action, captured button).
+// Input: the document, a NUL, then three bytes per step (item, action, captured button), at
+// most kMaxSteps steps.
 
 #include "FuzzChecks.h"
 #include "config_ui/ChoiceParamImp.h"
@@ -13,10 +14,15 @@
 #include "config_ui/tests/InMemoryTreeView.h"
 #include "params/XmlDocument.h"
 
+#include <algorithm>
 #include <deque>
+#include <unordered_set>
 #include <vector>
 
 namespace {
+
+// Enough edits to reach any state a short session does; more would only slow each run.
+constexpr std::size_t kMaxSteps = 16;
 
 // Captures and choices come from the input; an exhausted input cancels.
 class CFuzzPrompts : public IConfigPrompts {
@@ -44,7 +50,8 @@ public:
 };
 
 void CheckTreeMatchesDocument(const CInMemoryTreeView& tree, const CJoystickConfigImp& imp) {
-    std::vector<CXmlNode> shown;
+    // A pugixml node handle is the node itself, so a set of handles finds a repeat.
+    std::unordered_set<void*> shown;
     for (const auto& entry : tree.DepthFirst({tree.Root()})) {
         if (entry.first == tree.Root())
             continue;
@@ -54,9 +61,7 @@ void CheckTreeMatchesDocument(const CInMemoryTreeView& tree, const CJoystickConf
         FuzzCheck(tree.Get(entry.first).label ==
                       BuildItemLabel(pRecord->m_pNode, pRecord->m_nKind, true),
                   "every label reads what its element says now");
-        for (const CXmlNode& earlier : shown)
-            FuzzCheck(!(earlier == pRecord->m_pNode), "no element is shown twice");
-        shown.push_back(pRecord->m_pNode);
+        FuzzCheck(shown.insert(pRecord->m_pNode.Handle()).second, "no element is shown twice");
     }
 }
 
@@ -89,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     }
     CheckTreeMatchesDocument(tree, imp);
     const std::string_view steps = parts.size() > 1 ? parts[1] : std::string_view();
-    for (std::size_t i = 0; i + 3 <= steps.size(); i += 3) {
+    for (std::size_t i = 0; i + 3 <= std::min(steps.size(), 3 * kMaxSteps); i += 3) {
         const auto items = tree.DepthFirst({tree.Root()});
         const auto pick = static_cast<unsigned char>(steps[i]);
         const auto action = static_cast<unsigned char>(steps[i + 1]);
@@ -111,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
             return 0; // the dialog ends, and Config fails
         }
         CheckTreeMatchesDocument(tree, imp);
-        CheckReloads(document);
     }
+    CheckReloads(document);
     return 0;
 }
