@@ -4,6 +4,9 @@
 #include "params/TextUtf.h"
 #include "params/XmlDocument.h"
 #include "params/XmlProlog.h"
+#include "params/win32/MsxmlSettingSeam.h"
+
+#include "diag/Diagnostics.h"
 
 #include <windows.h>
 
@@ -24,6 +27,13 @@ const IID kIidXmlDomDocument2 = {
     0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
 const IID kIidXmlDomElement = {
     0x2933bf86, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
+
+MsxmlSettingFilter g_settingFilter = nullptr;
+
+// The outcome of a safety setting as the engine is taken to have answered.
+HRESULT SeenSettingOutcome(const char* pszSetting, HRESULT hr) {
+    return g_settingFilter ? g_settingFilter(pszSetting, hr) : hr;
+}
 
 // A counted interface reference, released when it goes.
 template <typename T> class ComRef {
@@ -202,6 +212,10 @@ std::vector<std::uintptr_t> TreePosition(IXMLDOMNode* pNode) {
 
 } // namespace
 
+void SetMsxmlSettingFilter(MsxmlSettingFilter filter) {
+    g_settingFilter = filter;
+}
+
 // ---- CXmlNode: the handle holds one reference to an IXMLDOMNode. ----
 
 CXmlNode::CXmlNode(const CXmlNode& other) noexcept : m_pHandle(other.m_pHandle) {
@@ -337,46 +351,60 @@ struct CXmlDocument::Impl {
     const char* pszEngine = "";
     bool bLoaded = false;
 
-    // A version that cannot be created, or that refuses one of the safety settings, is
-    // not used.
+    // A version that cannot be created is not used. One that refuses a safety setting is:
+    // an older service pack may not know ProhibitDTD, and DTDs are refused before any engine
+    // sees the text anyway; dropping the engine would leave a machine with only that MSXML
+    // unable to load any document.
     bool TryCreate(const CLSID& clsid, const char* pszName) {
         doc.Reset(nullptr);
         if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, kIidXmlDomDocument2,
                                     reinterpret_cast<void**>(doc.Out()))))
             return false;
-        try {
-            MakeSafe();
-        } catch (const CParamError&) {
-            doc.Reset(nullptr);
-            return false;
-        }
         pszEngine = pszName;
+        MakeSafe();
         return true;
     }
 
-    void SetProperty(const wchar_t* pszName, VARIANT value) {
+    HRESULT SetProperty(const wchar_t* pszName, VARIANT value) {
         BSTR name = SysAllocString(pszName);
+        if (!name)
+            return E_OUTOFMEMORY;
         HRESULT hr = doc->setProperty(name, value);
         SysFreeString(name);
-        Check(hr, "IXMLDOMDocument2::setProperty");
+        return hr;
     }
 
-    // Synchronous, non-validating, nothing external resolved, no DTD processed.
+    // Synchronous, non-validating, nothing external resolved, no DTD processed, XPath
+    // queries: each as far as the engine allows, every refusal said once.
     void MakeSafe() {
-        Check(doc->put_async(VARIANT_FALSE), "put_async");
-        Check(doc->put_validateOnParse(VARIANT_FALSE), "put_validateOnParse");
-        Check(doc->put_resolveExternals(VARIANT_FALSE), "put_resolveExternals");
         VARIANT on;
         VariantInit(&on);
         on.vt = VT_BOOL;
         on.boolVal = VARIANT_TRUE;
-        SetProperty(L"ProhibitDTD", on);
         VARIANT xpath;
         VariantInit(&xpath);
         xpath.vt = VT_BSTR;
         xpath.bstrVal = SysAllocString(L"XPath");
-        SetProperty(L"SelectionLanguage", xpath);
+        const struct {
+            const char* pszName;
+            HRESULT hr;
+        } settings[] = {
+            {"async", doc->put_async(VARIANT_FALSE)},
+            {"validateOnParse", doc->put_validateOnParse(VARIANT_FALSE)},
+            {"resolveExternals", doc->put_resolveExternals(VARIANT_FALSE)},
+            {"ProhibitDTD", SetProperty(L"ProhibitDTD", on)},
+            {"SelectionLanguage",
+             xpath.bstrVal ? SetProperty(L"SelectionLanguage", xpath) : E_OUTOFMEMORY},
+        };
         VariantClear(&xpath);
+        for (const auto& setting : settings) {
+            if (SUCCEEDED(SeenSettingOutcome(setting.pszName, setting.hr)))
+                continue;
+            diag::Report(std::string("MSXML setting ") + pszEngine + " " + setting.pszName,
+                         std::string(pszEngine) + " refused the setting " + setting.pszName +
+                             "; it is used without it (document type declarations are "
+                             "refused before it sees a text)");
+        }
     }
 
     void Parse(const std::u16string& text) {
