@@ -2,9 +2,7 @@
 // the object's end while input is being handled.
 
 #include "EndToEndFixture.h"
-
-#include <psapi.h>
-#include <tlhelp32.h>
+#include "ProcessFootprint.h"
 
 #include <chrono>
 #include <memory>
@@ -174,46 +172,6 @@ TEST_F(InitThroughComTest, InitWithFiveSilentJvcCamerasDoesNotWaitForThem) {
         EXPECT_TRUE(silent[i]->Connections().empty());
 }
 
-// What the process holds: handles, threads, heap bytes in use.
-struct Footprint {
-    DWORD dwHandles = 0;
-    DWORD dwThreads = 0;
-    SIZE_T nHeapBytes = 0;
-};
-
-// Wine answers GetProcessHandleCount with 0: then count the handle values that are valid.
-DWORD CountHandles() {
-    DWORD dwCount = 0;
-    if (GetProcessHandleCount(GetCurrentProcess(), &dwCount) && dwCount > 0)
-        return dwCount;
-    DWORD dwFlags = 0;
-    for (UINT_PTR nValue = 4; nValue < 0x10000; nValue += 4)
-        dwCount += GetHandleInformation(reinterpret_cast<HANDLE>(nValue), &dwFlags) ? 1 : 0;
-    return dwCount;
-}
-
-Footprint Measure() {
-    Footprint f;
-    f.dwHandles = CountHandles();
-    HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL b = Thread32First(hSnapshot, &entry); b; b = Thread32Next(hSnapshot, &entry))
-        f.dwThreads += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(hSnapshot);
-    HANDLE heaps[64];
-    const DWORD nHeaps = GetProcessHeaps(64, heaps);
-    for (DWORD i = 0; i < nHeaps && i < 64; ++i) {
-        PROCESS_HEAP_ENTRY heapEntry = {};
-        HeapLock(heaps[i]);
-        while (HeapWalk(heaps[i], &heapEntry))
-            if (heapEntry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                f.nHeapBytes += heapEntry.cbData;
-        HeapUnlock(heaps[i]);
-    }
-    return f;
-}
-
 TEST_F(InitThroughComTest, ThousandCreateInitReleaseCyclesLeaveNothingBehind) {
     const std::string strText = site.Xml();
     auto cycle = [&] {
@@ -225,10 +183,10 @@ TEST_F(InitThroughComTest, ThousandCreateInitReleaseCyclesLeaveNothingBehind) {
     };
     for (int i = 0; i < 50; ++i) // warm-up: caches of COM, MSXML and the runtime fill
         cycle();
-    const Footprint before = Measure();
+    const Footprint before = MeasureFootprint();
     for (int i = 0; i < 1000 && !HasFatalFailure(); ++i)
         cycle();
-    const Footprint after = Measure();
+    const Footprint after = MeasureFootprint();
     EXPECT_GT(before.dwHandles, 0u);
     EXPECT_LE(after.dwHandles, before.dwHandles + 2);
     EXPECT_EQ(after.dwThreads, before.dwThreads);
