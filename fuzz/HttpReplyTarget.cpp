@@ -3,8 +3,9 @@
 // header block of a 401 up to its limit), the close, a failure or the time limit, and never
 // loop: every receive takes a step of the script. The outcome must agree with the status,
 // and the diagnostic line of a failure must stay one line whatever the camera sent.
-// Input: steps; a byte 0xFF closes, 0xFE resets, any other byte n is followed by n bytes of
-// data. Once the steps are used up nothing more arrives in time.
+// Input: steps; a byte 0xFF closes, 0xFE resets, 0xFD reports readiness without data, any
+// other byte n is followed by n bytes of data. Once the steps are used up nothing more arrives in
+// time.
 
 #include "FuzzChecks.h"
 #include "ScriptedSocketOs.h"
@@ -26,6 +27,8 @@ void ReadScript(const std::uint8_t* pData, std::size_t nSize, SocketScript& scri
             step.kind = ScriptStep::kClose;
         } else if (b == 0xFE) {
             step.kind = ScriptStep::kReset;
+        } else if (b == 0xFD) {
+            step.kind = ScriptStep::kSpurious;
         } else {
             const std::size_t n = std::min<std::size_t>(b, nSize - i);
             step.bytes.assign(reinterpret_cast<const char*>(pData + i), n);

@@ -30,13 +30,7 @@ int LastError() {
 Handle CreateTcp() {
     return kTheSocket;
 }
-bool SetKeepAlive(Handle, bool) {
-    return true;
-}
-bool SetSendTimeout(Handle, int) {
-    return true;
-}
-bool SetReceiveTimeout(Handle, int) {
+bool EnableKeepAlive(Handle) {
     return true;
 }
 int Connect(Handle, std::uint32_t, std::uint16_t, int) {
@@ -60,6 +54,11 @@ int Receive(Handle, char* pBuffer, int nLength) {
         g_nLastError = kErrConnectionReset;
         return -1;
     }
+    if (step.kind == ScriptStep::kSpurious) { // readiness for data that is gone again
+        script.steps.pop_front();
+        g_nLastError = kErrWouldBlock;
+        return -1;
+    }
     const std::size_t n = std::min(step.bytes.size(), static_cast<std::size_t>(nLength));
     std::memcpy(pBuffer, step.bytes.data(), n);
     step.bytes.erase(0, n);
@@ -70,6 +69,9 @@ int Receive(Handle, char* pBuffer, int nLength) {
 }
 int WaitReadable(Handle, int) {
     return TheSocketScript().steps.empty() ? 0 : 1; // 0: the reply's time ran out
+}
+int WaitWritable(Handle, int) {
+    return 1;
 }
 void ShutdownBoth(Handle) {}
 void Close(Handle) {}

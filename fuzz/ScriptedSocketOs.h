@@ -8,7 +8,7 @@
 #include <string>
 
 struct ScriptStep {
-    enum Kind { kData, kClose, kReset } kind = kData;
+    enum Kind { kData, kClose, kReset, kSpurious } kind = kData;
     std::string bytes; // kData only
 };
 
