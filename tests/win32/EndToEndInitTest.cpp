@@ -187,11 +187,7 @@ TEST_F(InitThroughComTest, ThousandCreateInitReleaseCyclesLeaveNothingBehind) {
     for (int i = 0; i < 1000 && !HasFatalFailure(); ++i)
         cycle();
     const Footprint after = MeasureFootprint();
-    EXPECT_GT(before.dwHandles, 0u);
-    EXPECT_LE(after.dwHandles, before.dwHandles + 2);
-    EXPECT_EQ(after.dwThreads, before.dwThreads);
-    EXPECT_LT(after.nHeapBytes, before.nHeapBytes + 64 * 1024)
-        << "heap grew from " << before.nHeapBytes << " to " << after.nHeapBytes;
+    ExpectNoGrowth(before, after, 2, 64 * 1024);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // libFuzzer cannot go: a few thousand documents derived from the fuzz corpus, each through
 // CoCreateInstance -> Init -> Release and through Config (its dialog ended at once). Every
 // call answers S_OK or E_FAIL within its bound, Config hands back the text it was given,
-// nothing crashes, and the process holds no more handles, threads or heap at the end.
+// nothing crashes, and a second pass over the same documents ends holding no more handles,
+// threads or heap than it began with.
 
 #include "DocumentMutations.h"
 #include "EndToEndFixture.h"
@@ -24,7 +25,6 @@ namespace {
 
 const wchar_t kConfigCaption[] = L"Настройка джойстика";
 constexpr std::size_t kDocuments = 2000;
-constexpr std::size_t kWarmUp = 40; // caches of COM, MSXML and the runtime fill first
 // No single call may take longer: a hang or a wait on the network shows here.
 constexpr std::chrono::seconds kCallLimit(20);
 
@@ -86,25 +86,33 @@ struct Tally {
 
 class MutationRunTest : public EndToEndTest {
 protected:
-    void InitOnce(const std::string& text) {
+    // Each answers the call's result; a fatal failure of its own ends the test.
+    HRESULT InitOnce(const std::string& text) {
         CEventLogSink sink;
         CComPtr<IJoystick> pJoystick = NewJoystick(sink);
-        ASSERT_TRUE(pJoystick);
+        if (!pJoystick) {
+            ADD_FAILURE() << "no object";
+            return E_UNEXPECTED;
+        }
         const auto start = std::chrono::steady_clock::now();
         const HRESULT hr = Init(pJoystick.Get(), text);
         const auto took = std::chrono::steady_clock::now() - start;
-        ASSERT_TRUE(hr == S_OK || hr == E_FAIL) << std::hex << hr;
+        EXPECT_TRUE(hr == S_OK || hr == E_FAIL) << std::hex << hr;
         EXPECT_LT(took, kCallLimit);
         init.Count(hr, took);
         pJoystick.Reset();
         EXPECT_EQ(sink.ForeignRefs(), 0);
+        return hr;
     }
 
-    void ConfigOnce(const std::string& text) {
+    HRESULT ConfigOnce(const std::string& text) {
         CEventLogSink sink;
         CComPtr<IJoystick> pJoystick = NewJoystick(sink);
         CComPtr<IJoystickConfig> pConfig;
-        ASSERT_EQ(S_OK, pJoystick.QueryInterface(IID_IJoystickConfig, pConfig));
+        if (!pJoystick || pJoystick.QueryInterface(IID_IJoystickConfig, pConfig) != S_OK) {
+            ADD_FAILURE() << "no IJoystickConfig";
+            return E_UNEXPECTED;
+        }
         const std::u16string entry = Utf8ToUtf16(text);
         BSTR bstr = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(entry.data()),
                                       static_cast<UINT>(entry.size()));
@@ -113,42 +121,54 @@ protected:
         const auto took = std::chrono::steady_clock::now() - start;
         const std::u16string result(reinterpret_cast<const char16_t*>(bstr), SysStringLen(bstr));
         SysFreeString(bstr);
-        ASSERT_TRUE(hr == S_OK || hr == E_FAIL) << std::hex << hr;
+        EXPECT_TRUE(hr == S_OK || hr == E_FAIL) << std::hex << hr;
         EXPECT_LT(took, kCallLimit);
         EXPECT_TRUE(result == entry) << "a cancelled or failed Config hands back its argument";
         config.Count(hr, took);
+        return hr;
     }
 
     Tally init;
     Tally config;
 };
 
+// Two passes over the same documents: the first fills what the runtime keeps by size or
+// content (oleaut32 keeps freed strings for reuse, MSXML its own caches), the second must then
+// hold no more at its end than at its start, and answer each document as the first did.
 TEST_F(MutationRunTest, MutatedDocumentsEndInSOkOrEFailAndLeaveNothingBehind) {
     const std::vector<std::string> seeds = Seeds();
     ASSERT_GE(seeds.size(), 3u) << "no corpus at " << RZ_DOCUMENT_CORPUS;
     const std::vector<std::string> documents = MutateDocuments(seeds, kDocuments, 20261213);
     CDialogCanceller canceller(GetCurrentThreadId());
+    std::vector<HRESULT> firstPass;
     Footprint before;
-    for (std::size_t i = 0; i < documents.size() && !HasFatalFailure(); ++i) {
-        if (i == kWarmUp)
+    for (int pass = 0; pass < 2 && !HasFatalFailure(); ++pass) {
+        if (pass == 1)
             before = MeasureFootprint();
-        SCOPED_TRACE("document " + std::to_string(i));
-        InitOnce(documents[i]);
-        ConfigOnce(documents[i]);
+        for (std::size_t i = 0; i < documents.size() && !HasFatalFailure(); ++i) {
+            SCOPED_TRACE("document " + std::to_string(i));
+            const HRESULT hrInit = InitOnce(documents[i]);
+            const HRESULT hrConfig = ConfigOnce(documents[i]);
+            if (pass == 0) {
+                firstPass.push_back(hrInit);
+                firstPass.push_back(hrConfig);
+            } else {
+                EXPECT_EQ(hrInit, firstPass[2 * i]) << "Init answers a document the same way";
+                EXPECT_EQ(hrConfig, firstPass[2 * i + 1]) << "Config too";
+            }
+        }
     }
     const Footprint after = MeasureFootprint();
-    std::cout << documents.size() << " documents; Init: " << init.nOk << " S_OK, " << init.nFail
-              << " E_FAIL, slowest " << init.slowest.count() << " ms; Config: " << config.nOk
-              << " S_OK, " << config.nFail << " E_FAIL, slowest " << config.slowest.count()
-              << " ms; handles " << before.dwHandles << " -> " << after.dwHandles << ", threads "
-              << before.dwThreads << " -> " << after.dwThreads << ", heap " << before.nHeapBytes
-              << " -> " << after.nHeapBytes << " bytes\n";
+    std::cout << documents.size() << " documents, twice; Init: " << init.nOk << " S_OK, "
+              << init.nFail << " E_FAIL, slowest " << init.slowest.count()
+              << " ms; Config: " << config.nOk << " S_OK, " << config.nFail << " E_FAIL, slowest "
+              << config.slowest.count() << " ms; second pass: handles " << before.dwHandles
+              << " -> " << after.dwHandles << ", threads " << before.dwThreads << " -> "
+              << after.dwThreads << ", heap " << before.nHeapBytes << " -> " << after.nHeapBytes
+              << " bytes\n";
     EXPECT_GT(init.nOk, 0u) << "no mutated document loaded: the run proves little";
     EXPECT_GT(init.nFail, 0u);
-    EXPECT_LE(after.dwHandles, before.dwHandles + 4);
-    EXPECT_EQ(after.dwThreads, before.dwThreads);
-    EXPECT_LT(after.nHeapBytes, before.nHeapBytes + 1024 * 1024)
-        << "heap grew from " << before.nHeapBytes << " to " << after.nHeapBytes;
+    ExpectNoGrowth(before, after, 4, 64 * 1024);
 }
 
 } // namespace

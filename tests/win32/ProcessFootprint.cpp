@@ -1,5 +1,7 @@
 #include "ProcessFootprint.h"
 
+#include <gtest/gtest.h>
+
 #include <tlhelp32.h>
 
 namespace {
@@ -37,4 +39,13 @@ Footprint MeasureFootprint() {
         HeapUnlock(heaps[i]);
     }
     return f;
+}
+
+void ExpectNoGrowth(const Footprint& before, const Footprint& after, DWORD dwHandleSlack,
+                    SIZE_T nHeapSlack) {
+    EXPECT_GT(before.dwHandles, 0u);
+    EXPECT_LE(after.dwHandles, before.dwHandles + dwHandleSlack);
+    EXPECT_EQ(after.dwThreads, before.dwThreads);
+    EXPECT_LT(after.nHeapBytes, before.nHeapBytes + nHeapSlack)
+        << "heap grew from " << before.nHeapBytes << " to " << after.nHeapBytes;
 }

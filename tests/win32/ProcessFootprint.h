@@ -11,3 +11,8 @@ struct Footprint {
 };
 
 Footprint MeasureFootprint();
+
+// Fails the test when after holds more than before: more than dwHandleSlack handles or
+// nHeapSlack heap bytes (caches the runtime may still fill), or any other thread.
+void ExpectNoGrowth(const Footprint& before, const Footprint& after, DWORD dwHandleSlack,
+                    SIZE_T nHeapSlack);
