@@ -404,21 +404,24 @@ TreeItem CJoystickConfigImp::ShowBoundNode(const CXmlNode& element, TreeItem ite
     if (!element || !KeepIfUnique(element, ""))
         return 0;
     int kind = ReadIntAttribute(element, "node_type");
-    if (kind == kKindRec || kind == kKindDetect) {
-        // Recording and detector items show while unbound, so binding one relabels its item:
-        // the item itself, or, below a group (a member whose node_type says recording or
-        // detector), the group's item for it. Relabelling the group's own item, or adding a
-        // second one, would show something the document does not say.
+    // The build hides only unbound actions (in_tree 2) other than recording and detector;
+    // any other element it showed while unbound, so binding it relabels that item: the item
+    // itself, or, below a group, the group's item for it. Relabelling the group's own item,
+    // or adding a second one, would show something the document does not say. Well-formed
+    // members are hidden while unbound, so the search below is for odd documents only.
+    const int inTree = ReadIntAttribute(element, "in_tree");
+    if (inTree != -1 && (inTree != kInTreeAction || kind == kKindRec || kind == kKindDetect)) {
         const ItemRecord* pRecord = GetItemRecord(item);
         TreeItem shown = pRecord && !IsGroupKind(pRecord->m_nKind) ? item : 0;
         for (TreeItem child = shown ? 0 : Tree().GetFirstChild(item); child != 0 && !shown;
              child = Tree().GetNextSibling(child)) {
             const ItemRecord* pChild = GetItemRecord(child);
-            if (pChild && pChild->m_nKind == kind && pChild->m_pNode == element)
+            if (pChild && pChild->m_pNode == element)
                 shown = child;
         }
         if (shown) {
-            Tree().SetItemText(shown, BuildItemLabel(element, kind, true));
+            const ItemRecord* pShown = GetItemRecord(shown);
+            Tree().SetItemText(shown, BuildItemLabel(element, pShown->m_nKind, true));
             return shown;
         }
     }

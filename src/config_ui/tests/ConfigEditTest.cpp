@@ -428,6 +428,23 @@ TEST_F(ConfigEditTest, AMemberClaimingToBeTheDetectorIsShownBelowItsGroup) {
     EXPECT_EQ(tree.Get(tree.GetFirstChild(group)).label, "Детектор вкл/выкл - кнопка 2");
 }
 
+// A member whose in_tree is neither group nor action is shown by the build while unbound;
+// binding it relabels that item instead of adding a second one.
+TEST_F(ConfigEditTest, AMemberShownWhileUnboundIsRelabelledWhenBound) {
+    Build("<joystick><camera_switch_list in_tree='1' node_type='3'><camera in_tree='4' "
+          "node_type='4'><camera_id>18</camera_id><camera_name>Yard</camera_name>"
+          "<jbutton_number/></camera></camera_switch_list></joystick>");
+    const TreeItem group = Select("Переключение камер");
+    ASSERT_EQ(tree.Get(group).children.size(), 1u);
+    prompts.captures = {10};
+    prompts.choose = " Yard";
+    imp->AddButton();
+    EXPECT_EQ(ButtonText("//camera"), "10");
+    ExpectTreeMatchesDocument();
+    ASSERT_EQ(tree.Get(group).children.size(), 1u);
+    EXPECT_EQ(tree.Get(tree.GetFirstChild(group)).label, " Yard - кнопка 10");
+}
+
 TEST_F(ConfigEditTest, PresetGroupOfTwoCamerasWithOneIdentifierFollowsTheFirstCamera) {
     // Which camera decides is the first one of the identifier, as when the tree is built.
     Build("<joystick><camera_switch_list in_tree='1' node_type='3'>" + Camera(5, "First", "1") +
