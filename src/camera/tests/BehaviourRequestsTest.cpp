@@ -273,7 +273,7 @@ TEST(BehaviourRequests, AddressTextWithConversionsFailsCleanly) {
 
 // The address goes into the Host line: text after it (a line break and a header of the
 // document's choosing, a space, a tab, DEL) would change the request, so nothing is sent,
-// not even the JVC speed request made when the camera is built.
+// not even the JVC speed request owed before the first command.
 TEST(BehaviourRequests, AddressWithSpaceOrControlSendsNothing) {
     for (const char* pszTail : {"\r\nX-Extra: 1", " x", "\t", "\x7F", "\n"}) {
         for (CameraBrand brand :
