@@ -95,8 +95,10 @@ TEST_P(XmlDocumentTest, CommentsAndInstructionsAroundTheRootAreAccepted) {
 }
 
 // One element with a hundred thousand attributes loads (and a repeated name is found)
-// in one pass over the names, not one per pair.
+// in one pass over the names, not one per pair (a minute per load when it was pairwise).
 TEST_P(XmlDocumentTest, ManyAttributesLoadAndARepeatIsFound) {
+    if (GetParam() != XmlEngine::kPugixml)
+        GTEST_SKIP() << "the check under test is the native engine's own";
     std::string attributes;
     for (int i = 0; i < 100000; ++i)
         attributes += " a" + std::to_string(i) + "='1'";
