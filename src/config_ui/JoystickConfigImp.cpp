@@ -404,13 +404,14 @@ TreeItem CJoystickConfigImp::ShowBoundNode(const CXmlNode& element, TreeItem ite
     if (!element || !KeepIfUnique(element, ""))
         return 0;
     int kind = ReadIntAttribute(element, "node_type");
-    // The build hides only unbound actions (in_tree 2) other than recording and detector;
-    // any other element it showed while unbound, so binding it relabels that item: the item
-    // itself, or, below a group, the group's item for it. Relabelling the group's own item,
-    // or adding a second one, would show something the document does not say. Well-formed
-    // members are hidden while unbound, so the search below is for odd documents only.
+    // Unbound members (in_tree 2) other than recording and detector have no item: the build
+    // hides them and Delete removes theirs. Any other element may stand in the tree while
+    // unbound (shown by the build, or kept by Delete as recording and detector items are),
+    // so binding it relabels that item: the item itself, or, below a group, the group's item
+    // for it. Relabelling the group's own item, or adding a second one, would show something
+    // the document does not say. Well-formed members skip the search.
     const int inTree = ReadIntAttribute(element, "in_tree");
-    if (inTree != -1 && (inTree != kInTreeAction || kind == kKindRec || kind == kKindDetect)) {
+    if (inTree != kInTreeAction || kind == kKindRec || kind == kKindDetect) {
         const ItemRecord* pRecord = GetItemRecord(item);
         TreeItem shown = pRecord && !IsGroupKind(pRecord->m_nKind) ? item : 0;
         for (TreeItem child = shown ? 0 : Tree().GetFirstChild(item); child != 0 && !shown;

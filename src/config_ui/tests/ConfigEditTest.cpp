@@ -410,22 +410,33 @@ TEST_F(ConfigEditTest, AMemberBoundByItsFirstButtonElementIsNotOfferedAgain) {
     ExpectTreeMatchesDocument();
 }
 
-// A member whose node_type claims the detector shows below its group while unbound, as the
-// detector does; binding it relabels that item, never the group's, and adds no second one.
+// A member whose node_type claims the detector (shown below its group while unbound when
+// its in_tree says action, hidden without one): binding it relabels its item or adds one,
+// never relabels the group's; Delete keeps the item, as it keeps the detector's, and Add
+// again relabels it, never adds a second.
 TEST_F(ConfigEditTest, AMemberClaimingToBeTheDetectorIsShownBelowItsGroup) {
-    Build("<joystick><camera_switch_list in_tree='1' node_type='3'><camera in_tree='2' "
-          "node_type='2'><camera_id>1</camera_id><jbutton_number/></camera>"
-          "</camera_switch_list></joystick>");
-    const TreeItem group = Select("Переключение камер");
-    prompts.captures = {2};
-    prompts.choose = "Детектор вкл/выкл";
-    imp->AddButton();
-    EXPECT_EQ(prompts.choiceEntries, Lines{"Детектор вкл/выкл"});
-    EXPECT_EQ(ButtonText("//camera"), "2");
-    ExpectTreeMatchesDocument();
-    EXPECT_EQ(tree.Get(group).label, "Переключение камер");
-    ASSERT_EQ(tree.Get(group).children.size(), 1u);
-    EXPECT_EQ(tree.Get(tree.GetFirstChild(group)).label, "Детектор вкл/выкл - кнопка 2");
+    for (const char* pszInTree : {" in_tree='2'", ""}) {
+        SCOPED_TRACE(pszInTree);
+        Build(std::string("<joystick><camera_switch_list in_tree='1' node_type='3'><camera") +
+              pszInTree +
+              " node_type='2'><camera_id>1</camera_id><jbutton_number/></camera>"
+              "</camera_switch_list></joystick>");
+        for (int button : {2, 4}) {
+            const TreeItem group = Select("Переключение камер");
+            prompts.captures = {button};
+            prompts.choose = "Детектор вкл/выкл";
+            imp->AddButton();
+            EXPECT_EQ(ButtonText("//camera"), std::to_string(button));
+            ExpectTreeMatchesDocument();
+            EXPECT_EQ(tree.Get(group).label, "Переключение камер");
+            ASSERT_EQ(tree.Get(group).children.size(), 1u);
+            EXPECT_EQ(tree.Get(tree.GetFirstChild(group)).label,
+                      "Детектор вкл/выкл - кнопка " + std::to_string(button));
+            Select("Детектор вкл/выкл - кнопка " + std::to_string(button));
+            imp->DeleteButton();
+            ExpectTreeMatchesDocument();
+        }
+    }
 }
 
 // A member whose in_tree is neither group nor action is shown by the build while unbound;
