@@ -7,6 +7,8 @@
 
 #include "camera/AxisBehaviour.h"
 #include "camera/CameraBehaviour.h"
+#include "camera/DigestAuthorization.h"
+#include "camera/DigestChallenge.h"
 #include "camera/RequestTemplate.h"
 
 #include "CameraTestServer.h"
@@ -160,6 +162,30 @@ void DigestAgainstBasic(int nRequests) {
                 "<= 1.1x");
     PrintFigure("native Digest SHA-256 request (baseline: Basic)", medians[2], medians[0], "us",
                 "<= 1.1x");
+
+    // The loopback cameras above verify every answer on this machine's cores, in a thread of
+    // their own per connection; a real camera pays that on its own hardware. What Digest adds
+    // to the component alone is building the Authorization value.
+    for (const bool bSha256 : {false, true}) {
+        CDigestSession session(kLogin, kPassword);
+        const std::string strChallenge =
+            std::string("Digest realm=\"bench\", qop=\"auth\", nonce=\"0123456789abcdef\", ") +
+            (bSha256 ? "algorithm=SHA-256" : "algorithm=MD5");
+        session.Remember(ParseDigestChallenges(strChallenge).front());
+        std::vector<double> rounds;
+        for (int nRound = 0; nRound < kRounds; ++nRound)
+            rounds.push_back(PerRequestMicros(nRequests, 1, [&] {
+                return !session.NextAuthorization("/axis-cgi/com/ptz.cgi?continuouszoommove=0")
+                            .empty();
+            }));
+        const double dBuild = Median(rounds);
+        const char* pszName = bSha256 ? "SHA-256" : "MD5";
+        std::printf("  component's own Digest %-7s          %8.1f us/request (%.2f of Basic)\n",
+                    pszName, dBuild, (medians[0] + dBuild) / medians[0]);
+        const std::string strFigure = std::string("native Basic request + component's Digest ") +
+                                      pszName + " (baseline: Basic)";
+        PrintFigure(strFigure.c_str(), medians[0] + dBuild, medians[0], "us", "<= 1.1x");
+    }
 }
 
 } // namespace
